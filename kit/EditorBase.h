@@ -1,0 +1,110 @@
+#pragma once
+
+#include "kit/ArtSet.h"
+#include "kit/ArtSource.h"
+#include "kit/LookAndFeel.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <memory>
+
+namespace vx
+{
+
+class ArtStoreCache;
+
+/** The base of a product editor: it fits the product's design canvas into the window, draws the
+    face from the art (or a plain title band without a panel layer), shows the maker's logo badge
+    with its about panel and tells the host which parameter a control belongs to.
+
+    A derived editor builds its controls, places them in layoutContent() and calls
+    applyDefaultSize() as the last step of its constructor.
+*/
+class EditorBase : public juce::AudioProcessorEditor,
+                   public juce::Timer
+{
+public:
+    EditorBase (juce::AudioProcessor& processor, const ArtSource& artSource, int designWidth, int designHeight);
+
+    /** An editor without art: no layers, no manifest, the title band. */
+    EditorBase (juce::AudioProcessor& processor, int designWidth, int designHeight);
+
+    ~EditorBase() override;
+
+    void visibilityChanged() override;
+    void paint (juce::Graphics& g) override;
+    void resized() override;
+    int getControlParameterIndex (juce::Component& component) override;
+
+    /** Places the derived editor's controls; called last by resized(). */
+    virtual void layoutContent (juce::Rectangle<int> contentArea);
+
+    /** Called after releaseDecodedArt() dropped the decoded images. */
+    virtual void artReleased();
+
+    void timerCallback() override;
+
+    /** Where the design canvas lies in the editor, in editor pixels. */
+    juce::Rectangle<int> fittedBounds() const;
+
+    /** Editor pixels per design pixel. */
+    float contentScale() const;
+
+    /** The manifest's "layout." rectangle of that name, or the fallback, in editor pixels. */
+    juce::Rectangle<int> layoutToBounds (const juce::String& name, juce::Rectangle<float> fallback) const;
+
+    juce::Rectangle<int> contentArea() const;
+    juce::Rectangle<int> logoBounds() const;
+
+    /** Resize limits and the first window size, from the desktop's displays. */
+    void applyDefaultSize();
+
+    /** The same with the user areas of the candidate displays given. */
+    void applyDefaultSize (const juce::Array<juce::Rectangle<int>>& userAreas);
+
+    /** The first window's scale for the primary display and the one under the mouse. */
+    static float defaultScale (int designWidth, int designHeight);
+
+    /** The scale rule itself, over the candidate displays' user areas (logical pixels). */
+    static float defaultScale (int designWidth, int designHeight, const juce::Array<juce::Rectangle<int>>& userAreas);
+
+    void showAbout();
+    void releaseDecodedArt();
+    void paintBackdrop (juce::Graphics& g);
+
+    struct LogoBadge : public juce::Button
+    {
+        LogoBadge();
+        ~LogoBadge() override;
+
+        void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+
+        /** Not owned: the editor's art set. */
+        ArtSet* art = nullptr;
+
+        JUCE_DECLARE_NON_COPYABLE (LogoBadge)
+    };
+
+    class AboutPanel;
+
+private:
+    static juce::Array<juce::Rectangle<int>> candidateUserAreas();
+    void paintTitleBand (juce::Graphics& g, juce::Rectangle<int> fitted);
+
+    std::unique_ptr<AboutPanel> aboutPanel;
+    std::shared_ptr<ArtStoreCache> artCache;
+
+public:
+    /** The product's art; the derived editor hands its address to its controls. */
+    ArtSet art;
+
+private:
+    LogoBadge logoBadge;
+    LookAndFeel lookAndFeel;
+    int designWidth = 0;
+    int designHeight = 0;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (EditorBase)
+};
+
+} // namespace vx

@@ -1,0 +1,171 @@
+#include "kit/Knob.h"
+
+#include "kit/ArtSet.h"
+#include "kit/ControlParameterIndex.h"
+#include "kit/Fonts.h"
+
+namespace vx
+{
+
+namespace
+{
+const juce::Identifier knobArtProperty { "vxKnobArt" };
+const juce::String defaultKnobLayer { "knob" };
+
+constexpr int textBoxWidth = 72;
+constexpr int textBoxHeight = 18;
+constexpr int labelHeight = 18;
+constexpr float labelFontHeight = 14.0f;
+
+// The readout's box as shares of the slider's area, pushed below the knob's centre.
+constexpr float readoutWidthShare = 0.62f;
+constexpr float readoutHeightShare = 0.24f;
+constexpr float readoutDrop = 0.22f;
+
+constexpr float twoPi = 6.2831855f;
+} // namespace
+
+Knob::Knob (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID, const juce::String& title)
+{
+    attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterID, slider);
+
+    slider.setSliderStyle (juce::Slider::RotaryHorizontalVerticalDrag);
+    slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, textBoxWidth, textBoxHeight);
+    slider.setTitle (title);
+    slider.setDescription (title);
+    addAndMakeVisible (slider);
+
+    // On the knob rather than the slider, so the slider and its children resolve to it.
+    setControlParameterIndex (*this, state.getParameter (parameterID));
+
+    label.setText (title, juce::dontSendNotification);
+    label.setJustificationType (juce::Justification::centred);
+    label.setFont (plainFont (labelFontHeight));
+    label.setInterceptsMouseClicks (false, false);
+    addAndMakeVisible (label);
+
+    valueWindow.setTitle (title);
+    valueWindow.setInterceptsMouseClicks (false, false);
+    valueWindow.setVisible (false);
+    addChildComponent (valueWindow);
+
+    slider.addMouseListener (this, true);
+    slider.onValueChange = [this] { updateReadout(); };
+}
+
+Knob::~Knob() = default;
+
+void Knob::setArt (ArtSet* newArt, const juce::String& layerName)
+{
+    art = newArt;
+    slider.getProperties().set (knobArtProperty, layerName);
+    valueWindow.art = newArt;
+    valueWindow.repaint();
+
+    if (hasArtLayer())
+    {
+        label.setVisible (art->panel == nullptr);
+        slider.setTextBoxStyle (juce::Slider::NoTextBox, false, 0, 0);
+        hoverReadoutActive = hoverReadoutAllowed;
+        applyRotaryRange();
+    }
+    else
+    {
+        label.setVisible (true);
+        slider.setTextBoxStyle (juce::Slider::TextBoxBelow, false, textBoxWidth, textBoxHeight);
+        hoverReadoutActive = false;
+        valueWindow.setVisible (false);
+    }
+
+    resized();
+    repaint();
+}
+
+void Knob::applyRotaryRange()
+{
+    const auto current = slider.getRotaryParameters();
+    auto [start, end] = art->manifest.knobRange ({ current.startAngleRadians,
+                                                   juce::jmax (current.endAngleRadians, current.startAngleRadians) });
+
+    // JUCE wants non-negative angles. A start so far out that a turn no longer moves it in
+    // single precision can't be brought there; the current range then stays.
+    while (start < 0.0f && start + twoPi != start)
+    {
+        start += twoPi;
+        end += twoPi;
+    }
+
+    if (start >= 0.0f && end > start)
+        slider.setRotaryParameters (start, end, true);
+}
+
+void Knob::setLabelVisible (bool shouldBeVisible)
+{
+    label.setVisible (shouldBeVisible);
+    resized();
+}
+
+void Knob::setHoverReadout (bool allowed)
+{
+    hoverReadoutAllowed = allowed;
+
+    if (allowed && hasArtLayer())
+    {
+        hoverReadoutActive = true;
+        return;
+    }
+
+    hoverReadoutActive = false;
+    valueWindow.setVisible (false);
+}
+
+bool Knob::hasArtLayer() const
+{
+    if (art == nullptr)
+        return false;
+
+    const auto layerName = slider.getProperties().getWithDefault (knobArtProperty, defaultKnobLayer).toString();
+    return art->findLayer (layerName) != nullptr;
+}
+
+void Knob::updateReadout()
+{
+    if (hoverReadoutActive)
+        valueWindow.setText (slider.getTextFromValue (slider.getValue()), {});
+}
+
+void Knob::mouseEnter (const juce::MouseEvent&)
+{
+    if (! hoverReadoutActive)
+        return;
+
+    updateReadout();
+    valueWindow.setVisible (true);
+}
+
+void Knob::mouseExit (const juce::MouseEvent&)
+{
+    // Moving from the slider onto the knob's margin, or dragging past the knob, keeps it up.
+    if (! isMouseOverOrDragging (true))
+        valueWindow.setVisible (false);
+}
+
+void Knob::resized()
+{
+    auto area = getLocalBounds();
+
+    if (label.isVisible())
+        label.setBounds (area.removeFromTop (juce::jmin (area.getHeight(), labelHeight)));
+
+    slider.setBounds (area);
+
+    const auto sliderArea = area.toFloat();
+    const auto width = readoutWidthShare * sliderArea.getWidth();
+    const auto height = readoutHeightShare * sliderArea.getHeight();
+    const auto x = sliderArea.getX() + (sliderArea.getWidth() - width) / 2.0f;
+    const auto y = sliderArea.getY() + (sliderArea.getHeight() - height) / 2.0f + readoutDrop * sliderArea.getHeight();
+
+    valueWindow.setBounds (juce::roundToInt (x), juce::roundToInt (y), juce::roundToInt (width), juce::roundToInt (height));
+}
+
+} // namespace vx
