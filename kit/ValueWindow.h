@@ -28,9 +28,10 @@ public:
     /** Not owned; null draws the vector box and the plain font. */
     ArtSet* art = nullptr;
 
-private:
+protected:
     std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
+private:
     juce::String text;
     float textHeight = 0.62f;
     bool dim = false;

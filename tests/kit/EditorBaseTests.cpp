@@ -1,0 +1,297 @@
+#include "kit/ArtSet.h"
+#include "kit/ArtStoreCache.h"
+#include "kit/ControlParameterIndex.h"
+#include "kit/EditorBase.h"
+#include "kit/Knob.h"
+#include "kit/Palette.h"
+#include "kit/EditorArt.h"
+#include "support/KitTestProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+using namespace editorart;
+using Rect = juce::Rectangle<int>;
+using Areas = juce::Array<Rect>;
+
+class EditorBaseTest : public ::testing::Test
+{
+protected:
+    KitTestProcessor processor;
+};
+
+TEST_F (EditorBaseTest, FitsDesignCanvasAndPlacesBadgeAndContent)
+{
+    struct Case
+    {
+        int width, height;
+        Rect fitted;
+        float scale;
+        Rect logo, content;
+    };
+
+    const Case cases[] = {
+        { 960, 854, { 0, 0, 960, 854 }, 1.0f, { 910, 804, 44, 44 }, { 12, 30, 936, 812 } },
+        { 1440, 1281, { 0, 0, 1440, 1281 }, 1.5f, { 1365, 1206, 66, 66 }, { 18, 45, 1404, 1218 } },
+        { 1200, 854, { 120, 0, 960, 854 }, 1.0f, { 1030, 804, 44, 44 }, { 132, 30, 936, 812 } },
+        { 960, 1000, { 0, 73, 960, 854 }, 1.0f, { 910, 877, 44, 44 }, { 12, 103, 936, 812 } },
+    };
+
+    TestEditor editor (processor, productArt(), 960, 854);
+    auto* badge = editor.findChild<vx::EditorBase::LogoBadge>();
+    ASSERT_NE (badge, nullptr);
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (juce::String (c.width) + " x " + juce::String (c.height));
+        editor.setSize (c.width, c.height);
+
+        EXPECT_EQ (editor.fittedBounds(), c.fitted);
+        EXPECT_EQ (editor.contentScale(), c.scale);
+        EXPECT_EQ (editor.art.scale, c.scale);
+        EXPECT_EQ (editor.logoBounds(), c.logo);
+        EXPECT_EQ (editor.contentArea(), c.content);
+        EXPECT_EQ (editor.laidOut, c.content);
+        EXPECT_TRUE (badge->isVisible());
+        EXPECT_EQ (badge->getBounds(), c.logo);
+    }
+}
+
+TEST_F (EditorBaseTest, WithoutPanelKeepsTitleBandAndSmallBadge)
+{
+    struct Case
+    {
+        int width, height;
+        Rect logo, content;
+    };
+
+    // 24 x 1.5 gives 36; 3 x 1.5 = 4.5 rounds to the even 4.
+    const Case cases[] = {
+        { 960, 854, { 924, 3, 24, 24 }, { 12, 42, 936, 800 } },
+        { 1440, 1281, { 1386, 4, 36, 36 }, { 18, 63, 1404, 1200 } },
+    };
+
+    TestEditor editor (processor, logoOnlyArt(), 960, 854);
+    auto* badge = editor.findChild<vx::EditorBase::LogoBadge>();
+    ASSERT_NE (badge, nullptr);
+
+    for (const auto& c : cases)
+    {
+        editor.setSize (c.width, c.height);
+        EXPECT_EQ (badge->getBounds(), c.logo);
+        EXPECT_EQ (editor.contentArea(), c.content);
+    }
+
+    // The separator under the band stops 6 pixels short of the badge.
+    editor.setSize (960, 854);
+    const auto image = editor.render();
+    EXPECT_EQ (image.getPixelAt (11, 30), vx::Palette::ink);
+    EXPECT_EQ (image.getPixelAt (12, 30), vx::Palette::edge);
+    EXPECT_EQ (image.getPixelAt (917, 30), vx::Palette::edge);
+    EXPECT_EQ (image.getPixelAt (918, 30), vx::Palette::ink);
+    EXPECT_EQ (image.getPixelAt (500, 31), vx::Palette::ink);
+}
+
+TEST_F (EditorBaseTest, WithoutArtDrawsFullTitleBandAndHidesBadge)
+{
+    TestEditor editor (processor, 960, 854);
+    editor.setSize (960, 854);
+
+    EXPECT_FALSE (editor.findChild<vx::EditorBase::LogoBadge>()->isVisible());
+    EXPECT_EQ (editor.laidOut, Rect (12, 42, 936, 800));
+
+    const auto image = editor.render();
+    EXPECT_EQ (image.getPixelAt (947, 30), vx::Palette::edge);
+    EXPECT_EQ (image.getPixelAt (948, 30), vx::Palette::ink);
+
+    auto nameDrawn = false;
+    for (int x = 12; x < 200 && ! nameDrawn; ++x)
+        for (int y = 0; y < 30 && ! nameDrawn; ++y)
+            nameDrawn = image.getPixelAt (x, y) == vx::Palette::cream;
+
+    EXPECT_TRUE (nameDrawn);
+}
+
+TEST_F (EditorBaseTest, DesignSizeOfZeroFillsTheEditor)
+{
+    TestEditor editor (processor, 0, 0);
+    editor.setSize (500, 400);
+
+    EXPECT_EQ (editor.fittedBounds(), Rect (0, 0, 500, 400));
+    EXPECT_EQ (editor.contentScale(), 1.0f);
+    EXPECT_EQ (vx::EditorBase::defaultScale (0, 854, Areas (Rect (0, 0, 3840, 2100))), 1.0f);
+}
+
+TEST_F (EditorBaseTest, PaintsPanelInFittedAreaOverInk)
+{
+    TestEditor editor (processor, productArt(), 960, 854);
+    editor.setSize (1200, 854);
+    const auto image = editor.render();
+
+    EXPECT_EQ (image.getPixelAt (50, 400), vx::Palette::ink);
+    EXPECT_EQ (image.getPixelAt (600, 400), panelColour);
+    EXPECT_EQ (image.getPixelAt (1150, 400), vx::Palette::ink);
+}
+
+TEST_F (EditorBaseTest, PaintsBackdropWithVignetteOnlyWhenBarsAreWide)
+{
+    TestEditor editor (processor, backdropArt(), 960, 854);
+
+    editor.setSize (1200, 854);
+    const auto wide = editor.render();
+    EXPECT_EQ (wide.getPixelAt (600, 427), letteringColour);
+    // Inside the circle around the face the backdrop stays clear; the corners darken.
+    EXPECT_EQ (wide.getPixelAt (60, 427), backdropColour);
+    const auto corner = wide.getPixelAt (0, 0);
+    EXPECT_LT (corner.getBrightness(), backdropColour.getBrightness() * 0.85f);
+    EXPECT_EQ (corner.getAlpha(), 0xff);
+
+    editor.setSize (970, 854);
+    EXPECT_EQ (editor.render().getPixelAt (0, 0), backdropColour);
+}
+
+TEST_F (EditorBaseTest, DefaultSizeFollowsSmallestUserArea)
+{
+    struct Case
+    {
+        Areas userAreas;
+        int width, height;
+    };
+
+    const Case cases[] = {
+        { Areas (Rect (0, 0, 1920, 1040)), 960, 854 },
+        { Areas (Rect (0, 0, 2560, 1400)), 1102, 980 },
+        { Areas (Rect (0, 0, 3840, 2100)), 1440, 1281 },
+        { Areas(), 1440, 1281 },
+        // Width and height are each the smallest of any display; empty areas don't count.
+        { Areas (Rect (0, 0, 3840, 1400), Rect (0, 0, 2560, 2100), Rect()), 1102, 980 },
+        { Areas (Rect (0, 0, 0, 900)), 1440, 1281 },
+    };
+
+    for (const auto& c : cases)
+    {
+        TestEditor editor (processor, productArt(), 960, 854);
+        editor.applyDefaultSize (c.userAreas);
+        EXPECT_EQ (editor.getWidth(), c.width);
+        EXPECT_EQ (editor.getHeight(), c.height);
+        EXPECT_EQ (editor.laidOut, editor.contentArea());
+    }
+
+    EXPECT_NEAR (vx::EditorBase::defaultScale (960, 854, Areas (Rect (0, 0, 2560, 1400))), 1.1475f, 1.0e-4f);
+}
+
+TEST_F (EditorBaseTest, ResizesWithinDesignSizeAndLimit)
+{
+    TestEditor editor (processor, productArt(), 960, 854);
+    editor.applyDefaultSize();
+
+    EXPECT_TRUE (editor.isResizable());
+    EXPECT_GE (editor.getWidth(), 960);
+    EXPECT_GE (editor.getHeight(), 854);
+
+    editor.setBoundsConstrained ({ 0, 0, 100, 100 });
+    EXPECT_EQ (editor.getBounds().getWidth(), 960);
+    EXPECT_EQ (editor.getBounds().getHeight(), 854);
+
+    editor.setBoundsConstrained ({ 0, 0, 9000, 7000 });
+    EXPECT_EQ (editor.getBounds().getWidth(), 6000);
+    EXPECT_EQ (editor.getBounds().getHeight(), 6000);
+
+    // No fixed aspect: the face letterboxes.
+    editor.setBoundsConstrained ({ 0, 0, 2000, 900 });
+    EXPECT_EQ (editor.getWidth(), 2000);
+    EXPECT_EQ (editor.fittedBounds(), Rect (494, 0, 1012, 900));
+}
+
+TEST_F (EditorBaseTest, AnswersInnermostParameterIndexInsideAax)
+{
+    auto aax = KitTestProcessor::createAs (juce::AudioProcessor::wrapperType_AAX);
+    TestEditor editor (*aax, 960, 854);
+    juce::Component carrier, child, grandchild, loose;
+    vx::Knob knob (aax->apvts, "octave", "Octave");
+
+    editor.addAndMakeVisible (carrier);
+    carrier.addAndMakeVisible (child);
+    child.addAndMakeVisible (grandchild);
+    editor.addAndMakeVisible (loose);
+    editor.addAndMakeVisible (knob);
+
+    vx::setControlParameterIndex (carrier, aax->apvts.getParameter ("on"));
+    editor.getProperties().set (vx::controlParameterIndexProperty(), 1);
+
+    EXPECT_EQ (editor.getControlParameterIndex (grandchild), 2);
+    EXPECT_EQ (editor.getControlParameterIndex (carrier), 2);
+    EXPECT_EQ (editor.getControlParameterIndex (knob.slider), 0);
+    EXPECT_EQ (editor.getControlParameterIndex (loose), -1);
+    EXPECT_EQ (editor.getControlParameterIndex (editor), -1);
+
+    vx::setControlParameterIndex (child, aax->apvts.getParameter ("mode"));
+    EXPECT_EQ (editor.getControlParameterIndex (grandchild), 1);
+}
+
+TEST_F (EditorBaseTest, AnswersNoParameterOutsideAax)
+{
+    for (auto wrapper : { juce::AudioProcessor::wrapperType_VST3, juce::AudioProcessor::wrapperType_Standalone })
+    {
+        auto other = KitTestProcessor::createAs (wrapper);
+        TestEditor editor (*other, 960, 854);
+        vx::Knob knob (other->apvts, "octave", "Octave");
+        editor.addAndMakeVisible (knob);
+
+        EXPECT_EQ (editor.getControlParameterIndex (knob.slider), -1);
+        EXPECT_EQ (editor.getControlParameterIndex (knob), -1);
+    }
+}
+
+TEST_F (EditorBaseTest, ReleasesDecodedArtAndTellsTheEditor)
+{
+    TestEditor editor (processor, productArt(), 960, 854);
+    editor.setSize (960, 854);
+    editor.render();
+    ASSERT_TRUE (editor.art.panel->entries[1].image.isValid());
+
+    editor.releaseDecodedArt();
+    EXPECT_TRUE (editor.art.panel->entries[1].image.isNull());
+    EXPECT_EQ (editor.releases, 1);
+
+    EXPECT_EQ (editor.render().getPixelAt (480, 400), panelColour);
+}
+
+TEST_F (EditorBaseTest, StartedTimerFiresOnce)
+{
+    TestEditor editor (processor, 960, 854);
+    editor.startTimer (1000);
+    editor.timerCallback();
+    EXPECT_FALSE (editor.isTimerRunning());
+}
+
+TEST_F (EditorBaseTest, LogoBadgeIsTheMakersAndDrawsOnlyWithLogo)
+{
+    auto cache = vx::ArtStoreCache::getShared();
+    auto withLogo = cache->getStore (productArt())->makeArtSet();
+    vx::ArtSet noArt;
+
+    vx::EditorBase::LogoBadge badge;
+    badge.setBounds (0, 0, 44, 44);
+    EXPECT_EQ (badge.getName(), "Fallowmere Audio");
+
+    const auto paint = [&badge] (bool highlighted, bool down)
+    {
+        juce::Image image (juce::Image::ARGB, 44, 44, true);
+        juce::Graphics g (image);
+        badge.paintButton (g, highlighted, down);
+        return image;
+    };
+
+    badge.art = &noArt;
+    EXPECT_EQ (paint (true, false).getPixelAt (22, 22), juce::Colour());
+
+    badge.art = &withLogo;
+    EXPECT_EQ (paint (false, false).getPixelAt (22, 22), logoColour);
+    EXPECT_NE (paint (true, false).getPixelAt (22, 22), logoColour);
+    EXPECT_EQ (paint (true, true).getPixelAt (22, 22), logoColour);
+    EXPECT_EQ (paint (false, true).getPixelAt (0, 22), juce::Colour());
+}
+
+} // namespace

@@ -1,0 +1,143 @@
+#include "kit/ArtSet.h"
+#include "kit/ArtStoreCache.h"
+#include "kit/Palette.h"
+#include "kit/ValueWindow.h"
+#include "support/FakeArt.h"
+#include "support/RepaintCounter.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+const juce::Colour bezelColour { 0xff30a040 };
+
+vx::ArtSource bezelArt()
+{
+    static FakeArt art { { FakeArt::png ("bezel1x_png", 6, 2, bezelColour) } };
+    return art.source();
+}
+
+vx::ArtSource panelArt()
+{
+    static FakeArt art { { FakeArt::png ("panel1x_png", 8, 8) } };
+    return art.source();
+}
+
+juce::Image render (vx::ValueWindow& window)
+{
+    juce::Image image (juce::Image::ARGB, window.getWidth(), window.getHeight(), true);
+    juce::Graphics g (image);
+    window.paint (g);
+    return image;
+}
+
+bool contains (const juce::Image& image, juce::Colour colour)
+{
+    for (int y = 0; y < image.getHeight(); ++y)
+        for (int x = 0; x < image.getWidth(); ++x)
+            if (image.getPixelAt (x, y) == colour)
+                return true;
+
+    return false;
+}
+
+TEST (ValueWindow, DescribesTitleAndValueAndRepaintsOnlyOnChange)
+{
+    vx::ValueWindow window ("Gain");
+    window.setBounds (0, 0, 60, 20);
+    window.setVisible (true);
+    auto& repaints = RepaintCounter::attachTo (window);
+    repaints.count = 0;
+
+    struct Step
+    {
+        const char* text;
+        const char* spoken;
+        const char* description;
+        int repaints;
+    };
+
+    const Step steps[] = {
+        { "3.0", "", "Gain: 3.0", 1 },
+        { "3.0", "", "Gain: 3.0", 1 },
+        { "3.0", "three", "Gain: three", 2 },
+        { "3.0", "three", "Gain: three", 2 },
+        { "4.0", "three", "Gain: three", 3 },
+        { "4.0", "", "Gain: 4.0", 4 },
+    };
+
+    for (const auto& step : steps)
+    {
+        window.setText (step.text, step.spoken);
+        EXPECT_EQ (window.getText(), step.text);
+        EXPECT_EQ (window.getDescription(), step.description);
+        EXPECT_EQ (repaints.count, step.repaints) << step.text << " / " << step.spoken;
+    }
+
+    window.setDim (true);
+    window.setDim (true);
+    EXPECT_EQ (repaints.count, 5);
+}
+
+TEST (ValueWindow, DrawsBezelOrDarkBoxOrOnlyTextOverPanel)
+{
+    auto cache = vx::ArtStoreCache::getShared();
+    auto withBezel = cache->getStore (bezelArt())->makeArtSet();
+    auto withPanel = cache->getStore (panelArt())->makeArtSet();
+
+    vx::ValueWindow window ("Gain");
+    window.setBounds (0, 0, 60, 20);
+
+    const auto box = render (window);
+    EXPECT_EQ (box.getPixelAt (30, 10), vx::Palette::ink.darker (0.4f));
+    EXPECT_EQ (box.getPixelAt (30, 0), vx::Palette::edge);
+
+    window.art = &withBezel;
+    const auto bezel = render (window);
+    EXPECT_EQ (bezel.getPixelAt (30, 10), bezelColour);
+    EXPECT_EQ (bezel.getPixelAt (1, 1), bezelColour);
+
+    window.art = &withPanel;
+    const auto bare = render (window);
+    EXPECT_FALSE (contains (bare, vx::Palette::ink.darker (0.4f)));
+    EXPECT_EQ (bare.getPixelAt (30, 10), juce::Colour());
+}
+
+TEST (ValueWindow, DrawsTextInCreamOrDimInMuted)
+{
+    vx::ValueWindow window ("Gain");
+    window.setBounds (0, 0, 200, 100);
+    window.setText ("8.8", {});
+
+    const auto bright = render (window);
+    EXPECT_TRUE (contains (bright, vx::Palette::cream));
+    EXPECT_FALSE (contains (bright, vx::Palette::muted));
+
+    window.setDim (true);
+    const auto dim = render (window);
+    EXPECT_TRUE (contains (dim, vx::Palette::muted));
+    EXPECT_FALSE (contains (dim, vx::Palette::cream));
+}
+
+TEST (ValueWindow, IsStaticTextForAccessibility)
+{
+    // The handler a screen reader gets once the window is on screen.
+    struct OnScreen : vx::ValueWindow
+    {
+        using vx::ValueWindow::ValueWindow;
+        using vx::ValueWindow::createAccessibilityHandler;
+    };
+
+    OnScreen window ("Gain");
+    window.setText ("3.0", {});
+
+    const auto handler = window.createAccessibilityHandler();
+    ASSERT_NE (handler, nullptr);
+    EXPECT_EQ (handler->getRole(), juce::AccessibilityRole::staticText);
+    EXPECT_EQ (handler->getTitle(), "Gain");
+    EXPECT_EQ (handler->getDescription(), "Gain: 3.0");
+    EXPECT_EQ (handler->getValueInterface(), nullptr);
+    EXPECT_FALSE (handler->getActions().contains (juce::AccessibilityActionType::press));
+}
+
+} // namespace
