@@ -16,9 +16,9 @@ constexpr int stripHeight = 30;
 constexpr int maximumLines = 2;
 constexpr float minimumHorizontalScale = 0.9f;
 
-const char* const footnoteText = JucePlugin_Name " is free software from " JucePlugin_Manufacturer
-                                 ", provided as is, without warranty of any kind. "
-                                 "Other names are the trademarks of their owners.";
+const char* const footnoteText = JucePlugin_Name " is offered free of charge by " JucePlugin_Manufacturer
+                                 ", as is and without warranty of any kind. "
+                                 "Other product names are trademarks of their owners.";
 } // namespace
 
 void drawFootnote (juce::Graphics& g, juce::Rectangle<int> area, juce::Colour colour)
