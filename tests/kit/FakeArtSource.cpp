@@ -125,6 +125,21 @@ juce::Image stripImage (int frameWidth, int height, std::initializer_list<juce::
     return image;
 }
 
+juce::Image glyphSheet (int cells, int cellWidth, int cellHeight)
+{
+    juce::Image image (juce::Image::ARGB, cells * cellWidth, cellHeight, true);
+
+    for (int i = 0; i < cells; ++i)
+        image.clear ({ i * cellWidth, 0, cellWidth, cellHeight }, glyphColour (i, cells));
+
+    return image;
+}
+
+juce::Colour glyphColour (int index, int cells)
+{
+    return juce::Colour::fromHSV ((float) index / (float) cells, 1.0f, 0.9f, 1.0f);
+}
+
 const char* const commonManifestJson = R"({
   "_comment": [ "The kit's shared defaults." ],
   "frames": { "toggle": 2, "button": 2, "lamp": 3, "selector": 3 },

@@ -55,6 +55,10 @@ juce::Image solidImage (int width, int height, juce::Colour colour);
 /** Frames side by side, each frameWidth wide and filled with its colour. */
 juce::Image stripImage (int frameWidth, int height, std::initializer_list<juce::Colour> colours);
 
+/** A glyph sheet of `cells` cells, each cellWidth x cellHeight in its own glyphColour(). */
+juce::Image glyphSheet (int cells, int cellWidth, int cellHeight);
+juce::Colour glyphColour (int index, int cells);
+
 /** The kit's shared defaults, as the common manifest ships them. */
 extern const char* const commonManifestJson;
 
