@@ -5,7 +5,6 @@
 namespace
 {
 const juce::String masterBypassId { "masterBypass" };
-constexpr int parameterVersion = 1;
 // Some control surfaces cannot cope with more steps than this.
 constexpr int maxParameterSteps = 2048;
 
@@ -52,7 +51,7 @@ const ZorbelAaxInstanceFunctions ZorbelAaxInstance::functions {
 
 ZorbelAaxInstance::ZorbelAaxInstance()
     : processor (ZorbelAaxClient::createProcessor()),
-      masterBypass (juce::ParameterID { masterBypassId, parameterVersion }, "Master Bypass", false)
+      masterBypass (juce::ParameterID { masterBypassId }, "Master Bypass", false)
 {
     const auto& parameters = processor->getParameters();
     for (int index = 0; index < parameters.size(); ++index)
@@ -112,7 +111,7 @@ int32_t ZorbelAaxInstance::render (const float* const* inputs, float* const* out
     if (! prepared)
         return ZorbelAaxErrorNotInitialised;
 
-    // Every layout the layer accepts has as many inputs as outputs or none.
+    // Input channels beyond the outputs never reach the processor; it accepts no such layout.
     const auto numInputs = processor->getTotalNumInputChannels();
     const auto numOutputs = juce::jmin (processor->getTotalNumOutputChannels(), maxChannels);
     if (numSamples < 0 || (numInputs > 0 && inputs == nullptr) || (numOutputs > 0 && outputs == nullptr))
