@@ -22,7 +22,8 @@ void ArtManifest::addDocument (const char* data, int size)
 
     auto parsed = juce::JSON::parse (juce::String::fromUTF8 (data, size));
 
-    if (parsed.isObject())
+    // var::isObject() holds for arrays too; only a JSON object is a manifest.
+    if (parsed.getDynamicObject() != nullptr)
         documents.push_back (std::move (parsed));
 }
 
