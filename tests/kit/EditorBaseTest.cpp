@@ -42,6 +42,7 @@ TEST_F (EditorBaseTest, FitsDesignCanvasAndPlacesBadgeAndContent)
     TestEditor editor (processor, productArt (table), 960, 854);
     auto* badge = editor.findChild<vx::EditorBase::LogoBadge>();
     ASSERT_NE (badge, nullptr);
+    EXPECT_EQ (badge->getTitle(), "Fallowmere Audio");
 
     for (const auto& c : cases)
     {

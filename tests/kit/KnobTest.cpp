@@ -88,6 +88,8 @@ TEST_F (KnobTest, WithoutItsLayerKeepsLabelAndTextBoxAndShowsNoReadout)
         knob.setBounds (0, 0, 100, 100);
 
         EXPECT_FALSE (knob.hasArtLayer());
+        EXPECT_EQ (knob.slider.getTitle(), "Octave");
+        EXPECT_EQ (knob.slider.getDescription(), "Octave");
         EXPECT_TRUE (labelOf (knob).isVisible());
         EXPECT_EQ (labelOf (knob).getText(), "Octave");
         EXPECT_EQ (knob.slider.getTextBoxPosition(), juce::Slider::TextBoxBelow);
