@@ -1,0 +1,124 @@
+#include "PluginRenderer.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+
+#include <algorithm>
+
+namespace zorbel::host
+{
+PluginRenderer::PluginRenderer()
+{
+    formats.addDefaultFormats();
+}
+
+std::unique_ptr<juce::AudioPluginInstance> PluginRenderer::load (const juce::File& plugin,
+                                                                 double sampleRate, int blockSize,
+                                                                 juce::String& error)
+{
+    for (auto* format : formats.getFormats())
+    {
+        juce::OwnedArray<juce::PluginDescription> found;
+        format->findAllTypesForFile (found, plugin.getFullPathName());
+        if (found.isEmpty())
+            continue;
+
+        auto instance = formats.createPluginInstance (*found.getFirst(), sampleRate, blockSize, error);
+        if (instance == nullptr)
+            return nullptr;
+
+        // Match the bus layout to the plug-in's first input bus, as a host track would.
+        instance->enableAllBuses();
+        instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
+        instance->prepareToPlay (sampleRate, blockSize);
+        return instance;
+    }
+
+    error = "no plug-in found in " + plugin.getFullPathName();
+    return nullptr;
+}
+
+juce::AudioProcessorParameter* PluginRenderer::findParameter (juce::AudioProcessor& processor,
+                                                              const juce::String& name)
+{
+    for (auto* parameter : processor.getParameters())
+        if (parameter->getName (256).equalsIgnoreCase (name))
+            return parameter;
+    return nullptr;
+}
+
+bool PluginRenderer::setParameterText (juce::AudioProcessor& processor, const juce::String& name,
+                                       const juce::String& text)
+{
+    auto* parameter = findParameter (processor, name);
+    if (parameter == nullptr)
+        return false;
+
+    parameter->beginChangeGesture();
+    parameter->setValueNotifyingHost (parameter->getValueForText (text));
+    parameter->endChangeGesture();
+    return true;
+}
+
+juce::AudioBuffer<float> PluginRenderer::render (juce::AudioProcessor& processor,
+                                                 const juce::AudioBuffer<float>& input,
+                                                 int blockSize, std::vector<ParameterChange> changes)
+{
+    std::stable_sort (changes.begin(), changes.end(),
+                      [] (const auto& a, const auto& b) { return a.sample < b.sample; });
+
+    const auto numChannels = juce::jmax (input.getNumChannels(),
+                                         processor.getTotalNumOutputChannels());
+    juce::AudioBuffer<float> output (input.getNumChannels(), input.getNumSamples());
+    juce::AudioBuffer<float> block (numChannels, blockSize);
+    juce::MidiBuffer midi;
+    auto nextChange = changes.begin();
+
+    for (int start = 0; start < input.getNumSamples(); start += blockSize)
+    {
+        const auto length = juce::jmin (blockSize, input.getNumSamples() - start);
+        for (; nextChange != changes.end() && nextChange->sample < start + length; ++nextChange)
+            setParameterText (processor, nextChange->name, nextChange->text);
+
+        block.setSize (numChannels, length, false, false, true);
+        block.clear();
+        for (int channel = 0; channel < input.getNumChannels(); ++channel)
+            block.copyFrom (channel, 0, input, channel, start, length);
+
+        processor.processBlock (block, midi);
+
+        for (int channel = 0; channel < output.getNumChannels(); ++channel)
+            output.copyFrom (channel, start, block, channel, 0, length);
+    }
+    return output;
+}
+
+bool readWav (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate)
+{
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    if (reader == nullptr)
+        return false;
+
+    buffer.setSize ((int) reader->numChannels, (int) reader->lengthInSamples);
+    sampleRate = reader->sampleRate;
+    return reader->read (&buffer, 0, (int) reader->lengthInSamples, 0, true, true);
+}
+
+bool writeWav (const juce::File& file, const juce::AudioBuffer<float>& buffer, double sampleRate)
+{
+    file.deleteFile();
+    auto stream = file.createOutputStream();
+    if (stream == nullptr)
+        return false;
+
+    juce::WavAudioFormat wav;
+    constexpr int floatBits = 32;
+    std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (
+        stream.get(), sampleRate, (unsigned int) buffer.getNumChannels(), floatBits, {}, 0));
+    if (writer == nullptr)
+        return false;
+
+    stream.release(); // the writer owns the stream now
+    return writer->writeFromAudioSampleBuffer (buffer, 0, buffer.getNumSamples());
+}
+} // namespace zorbel::host
