@@ -1,10 +1,138 @@
 #pragma once
 
-// Placeholder interface until the engine lands: passes audio through untouched.
+#include <cstdint>
+
+/** The octave pedal's signal path.
+
+    Derives an octave-down and an octave-up voice from a bank of complex
+    resonators and mixes them under the dry signal. Control values move once
+    per 16-sample sub-block; gains ramp linearly per sample within it.
+    Plain data only: no heap, no locks, double precision on float buffers.
+*/
 class OctaveEngine
 {
 public:
-    void prepare (double, float, int, bool) {}
-    void setTargets (float, int, bool) {}
-    void process (float* const*, int, int) {}
+    static constexpr int maxChannels = 2;
+    static constexpr int maxBins = 64;
+    static constexpr int subBlockLength = 16;
+
+    struct MixGains
+    {
+        double dry = 1.0;
+        double down = 0.0;
+        double up = 0.0;
+    };
+
+    /** One biquad section, normalised so that a0 = 1; a1 and a2 are subtracted. */
+    struct BiquadCoefficients
+    {
+        double b0 = 1.0, b1 = 0.0, b2 = 0.0, a1 = 0.0, a2 = 0.0;
+    };
+
+    /** Transposed direct form II state of one section. */
+    struct BiquadState
+    {
+        double s1 = 0.0, s2 = 0.0;
+    };
+
+    struct ChannelState
+    {
+        alignas (32) double stage1Re[maxBins];
+        alignas (32) double stage1Im[maxBins];
+        alignas (32) double stage2Re[maxBins];
+        alignas (32) double stage2Im[maxBins];
+        alignas (32) double prevStage2Re[maxBins];
+        alignas (32) double prevStage2Im[maxBins];
+        alignas (32) double prevStage2Mag[maxBins];
+        alignas (32) double downOscIm[maxBins];
+        alignas (32) double downOscRe[maxBins];
+        BiquadState downLowPassState[2];
+        BiquadState upLowPassState[2];
+        BiquadState upHighPassState;
+        bool settled;
+        bool settleCheck;
+        bool bankCleared;
+
+        /** Zeroes the resonators and filters and restarts every down oscillator at (1, 0). */
+        void clearBank();
+    };
+
+    OctaveEngine();
+
+    /** Designs the bank for the rate and starts from the given values without a ramp. */
+    void prepare (double newSampleRate, float octave, int modeIndex, bool on);
+
+    /** Called once per audio block, before process(). */
+    void setTargets (float octave, int modeIndex, bool on);
+
+    /** Clears both channels and snaps every smoothed value to its target. */
+    void reset();
+
+    /** Runs the block in place on at most the first two channels. */
+    void process (float* const* channelData, int numChannels, int numSamples);
+
+    /** The mix law: gains of the dry signal and both voices for an octave amount (0..10),
+        a blend (0 = Down, pi/4 = Full, pi/2 = Up) and an on amount (0..1).
+    */
+    static MixGains computeMix (double octave, double blendAngle, double on);
+
+    double getSampleRate() const noexcept               { return sampleRate; }
+    int getBinCount() const noexcept                    { return binCount; }
+    double getResonatorCos (int bin) const noexcept     { return resonatorCos[bin]; }
+    double getResonatorSin (int bin) const noexcept     { return resonatorSin[bin]; }
+    double getResonatorGain (int bin) const noexcept    { return resonatorGain[bin]; }
+    const BiquadCoefficients& getDownLowPass (int section) const noexcept { return downLowPass[section]; }
+    const BiquadCoefficients& getUpLowPass (int section) const noexcept   { return upLowPass[section]; }
+    const BiquadCoefficients& getUpHighPass() const noexcept              { return upHighPass; }
+
+    double getOctaveCoefficient() const noexcept        { return octaveCoefficient; }
+    double getBlendStep() const noexcept                { return blendStep; }
+    double getOnStep() const noexcept                   { return onStep; }
+    double getOctaveFirstStage() const noexcept         { return octaveFirstStage; }
+    double getOctaveSmoothed() const noexcept           { return octaveSmoothed; }
+    double getBlend() const noexcept                    { return blend; }
+    double getOnAmount() const noexcept                 { return onAmount; }
+    MixGains getGains() const noexcept                  { return { dryGain, downGain, upGain }; }
+    const ChannelState& getChannel (int index) const noexcept { return channels[index]; }
+
+private:
+    friend class OctaveEngineProbe;
+
+    struct SubBlockMix;
+
+    void processSubBlock (float* const* channelData, int numChannels, int start, int length);
+    void processChannel (ChannelState& channel, float* samples, int length, const SubBlockMix& mix);
+    bool hasSettled (const ChannelState& channel) const noexcept;
+
+    void initChannels();
+    void designBank();
+    double processBankSample (ChannelState& channel, double x, double& up);
+    static void flushDenormals (ChannelState& channel);
+
+    ChannelState channels[maxChannels];
+
+    double sampleRate = 48000.0;
+    double octaveCoefficient = 0.1;
+    double octaveTarget = 5.0;
+    double octaveSmoothed = 5.0;
+    double octaveFirstStage = 5.0;
+    double dryGain = 1.0;
+    double downGain = 0.0;
+    double blendTarget = 0.0;
+    double blend = 0.0;
+    double blendStep = 0.01;
+    double onTarget = 1.0;
+    double onAmount = 1.0;
+    double onStep = 0.01;
+    double upGain = 0.0;
+
+    std::int32_t binCount = 0;
+    alignas (32) double resonatorCos[maxBins] {};
+    alignas (32) double resonatorSin[maxBins] {};
+    alignas (32) double resonatorGain[maxBins] {};
+    BiquadCoefficients downLowPass[2];
+    BiquadCoefficients upLowPass[2];
+    BiquadCoefficients upHighPass;
+
+    bool downVoiceActive = true;
 };
