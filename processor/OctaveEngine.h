@@ -88,6 +88,9 @@ public:
     double getOctaveCoefficient() const noexcept        { return octaveCoefficient; }
     double getBlendStep() const noexcept                { return blendStep; }
     double getOnStep() const noexcept                   { return onStep; }
+    double getOctaveTarget() const noexcept             { return octaveTarget; }
+    double getBlendTarget() const noexcept              { return blendTarget; }
+    double getOnTarget() const noexcept                 { return onTarget; }
     double getOctaveFirstStage() const noexcept         { return octaveFirstStage; }
     double getOctaveSmoothed() const noexcept           { return octaveSmoothed; }
     double getBlend() const noexcept                    { return blend; }
@@ -102,6 +105,7 @@ private:
 
     void processSubBlock (float* const* channelData, int numChannels, int start, int length);
     void processChannel (ChannelState& channel, float* samples, int length, const SubBlockMix& mix);
+    void mixSamples (ChannelState& channel, float* samples, int length, const SubBlockMix& mix);
     bool hasSettled (const ChannelState& channel) const noexcept;
 
     void initChannels();
@@ -135,4 +139,5 @@ private:
     BiquadCoefficients upHighPass;
 
     bool downVoiceActive = true;
+    bool wideLanes = false;
 };
