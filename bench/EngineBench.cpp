@@ -4,30 +4,36 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <chrono>
-#include <map>
+#include <ctime>
+#include <optional>
 #include <random>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
+constexpr int blocksPerTiming = 16; // keeps the clock's own cost small beside quiet scenes
 constexpr int noiseLength = 48000;
 
 enum Mode { up = 0, down = 1, full = 2 };
 
 enum class Scene { active, switchedOff, settledSilence };
 
-/** Stereo noise fed through the engine block by block, as a host would. */
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double> (now.tv_sec) + 1.0e-9 * static_cast<double> (now.tv_nsec);
+}
+
+/** Stereo noise fed through an engine block by block, as a host would. */
 template <typename Engine>
 class StereoRun
 {
 public:
     StereoRun (int mode, float octave, Scene scene)
-        : refill (scene == Scene::active)
     {
         std::mt19937 generator (1234);
         std::uniform_real_distribution<float> distribution (-0.5f, 0.5f);
@@ -40,46 +46,51 @@ public:
 
         engine.prepare (sampleRate, octave, mode, true);
 
-        for (int i = 0; i < noiseLength / blockSize; ++i)
-            runBlock();
+        runBlocks (noiseLength / blockSize);
 
         if (scene == Scene::switchedOff)
         {
             engine.setTargets (octave, mode, false);
 
-            for (int i = 0; i < 10; ++i)
-                runBlock();
+            runBlocks (10);
         }
         else if (scene == Scene::settledSilence)
         {
             std::fill (left.begin(), left.end(), 0.0f);
             std::fill (right.begin(), right.end(), 0.0f);
-            refill = true;
 
             while (! (engine.getChannel (0).settled && engine.getChannel (1).settled))
-                runBlock();
-
-            refill = false;
+                runBlocks (1);
         }
-    }
-
-    void runBlock()
-    {
-        if (position + blockSize > noiseLength)
-            position = 0;
 
         // Switched off the engine leaves the buffer as it is, settled it writes zeros:
         // only an active run needs fresh input each block.
-        if (refill)
+        refill = scene == Scene::active;
+    }
+
+    /** Runs blocks and returns the thread CPU time they took, input copies included. */
+    double runBlocks (int count)
+    {
+        const double started = threadSeconds();
+
+        for (int i = 0; i < count; ++i)
         {
-            std::copy_n (left.data() + position, blockSize, work[0]);
-            std::copy_n (right.data() + position, blockSize, work[1]);
+            if (position + blockSize > noiseLength)
+                position = 0;
+
+            if (refill)
+            {
+                std::copy_n (left.data() + position, blockSize, work[0]);
+                std::copy_n (right.data() + position, blockSize, work[1]);
+            }
+
+            float* channels[] = { work[0], work[1] };
+            engine.process (channels, 2, blockSize);
+            benchmark::DoNotOptimize (work);
+            position += blockSize;
         }
 
-        float* channels[] = { work[0], work[1] };
-        engine.process (channels, 2, blockSize);
-        benchmark::DoNotOptimize (work);
-        position += blockSize;
+        return threadSeconds() - started;
     }
 
 private:
@@ -87,66 +98,59 @@ private:
     std::vector<float> left, right;
     float work[2][blockSize] {};
     int position = 0;
-    bool refill;
+    bool refill = true;
 };
 
-// Reference timings by case, so that the fast engine's run can report its speed-up.
-std::map<std::string, double> referenceNanoseconds;
-
-template <typename Engine>
-void runEngine (benchmark::State& state, std::string caseName, int mode, float octave, Scene scene)
+double nanosecondsPerSample (double seconds, double samples)
 {
-    StereoRun<Engine> run (mode, octave, scene);
-    const auto started = std::chrono::steady_clock::now();
-
-    for (auto _ : state)
-        run.runBlock();
-
-    const std::chrono::duration<double, std::nano> elapsed = std::chrono::steady_clock::now() - started;
-    const auto samples = static_cast<double> (state.iterations()) * blockSize;
-    const double nanoseconds = elapsed.count() / samples;
-
-    if constexpr (std::is_same_v<Engine, ReferenceOctaveEngine>)
-        referenceNanoseconds[caseName] = nanoseconds;
-    else if (const auto reference = referenceNanoseconds.find (caseName); reference != referenceNanoseconds.end())
-        state.counters["speedup"] = reference->second / nanoseconds;
-
-    state.counters["ns_per_stereo_sample"] = benchmark::Counter (samples * 1.0e-9,
-                                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_factor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
+    return samples > 0.0 ? 1.0e9 * seconds / samples : 0.0;
 }
 
-struct Case
+/** Runs the reference and the fast engine on the same input, alternating block by block so
+    that both see the same machine load. Quiet scenes also time the fast engine at Full,
+    octave 8, to give their cost as a share of active processing.
+*/
+void compareEngines (benchmark::State& state, int mode, float octave, Scene scene)
 {
-    const char* name;
-    int mode;
-    float octave;
-    Scene scene;
-};
+    StereoRun<ReferenceOctaveEngine> reference (mode, octave, scene);
+    StereoRun<OctaveEngine> fast (mode, octave, scene);
+    std::optional<StereoRun<OctaveEngine>> active;
 
-constexpr Case cases[] = {
-    { "up_octave5", up, 5.0f, Scene::active },
-    { "up_octave8", up, 8.0f, Scene::active },
-    { "full_octave5", full, 5.0f, Scene::active },
-    { "full_octave8", full, 8.0f, Scene::active },
-    { "down_octave5", down, 5.0f, Scene::active },
-    { "down_octave8", down, 8.0f, Scene::active },
-    { "switched_off", full, 8.0f, Scene::switchedOff },
-    { "settled_silence", full, 8.0f, Scene::settledSilence },
-};
+    if (scene != Scene::active)
+        active.emplace (full, 8.0f, Scene::active);
 
-// Each case runs the reference first, then the fast engine, which reports the ratio.
-const bool registered = []
-{
-    for (const auto& c : cases)
+    double referenceSeconds = 0.0, fastSeconds = 0.0, activeSeconds = 0.0;
+
+    for (auto _ : state)
     {
-        benchmark::RegisterBenchmark ((std::string ("Reference/") + c.name).c_str(),
-                                      runEngine<ReferenceOctaveEngine>, c.name, c.mode, c.octave, c.scene);
-        benchmark::RegisterBenchmark ((std::string ("OctaveEngine/") + c.name).c_str(),
-                                      runEngine<OctaveEngine>, c.name, c.mode, c.octave, c.scene);
+        referenceSeconds += reference.runBlocks (blocksPerTiming);
+        fastSeconds += fast.runBlocks (blocksPerTiming);
+
+        if (active)
+            activeSeconds += active->runBlocks (blocksPerTiming);
     }
 
-    return true;
-}();
+    const auto samples = static_cast<double> (state.iterations()) * blocksPerTiming * blockSize;
+    const double fastNs = nanosecondsPerSample (fastSeconds, samples);
+
+    state.counters["reference_ns"] = nanosecondsPerSample (referenceSeconds, samples);
+    state.counters["fast_ns"] = fastNs;
+    state.counters["speedup"] = fastSeconds > 0.0 ? referenceSeconds / fastSeconds : 0.0;
+    state.counters["fast_rt_factor"] = fastSeconds > 0.0 ? samples / sampleRate / fastSeconds : 0.0;
+    state.counters["reference_rt_factor"] = referenceSeconds > 0.0 ? samples / sampleRate / referenceSeconds : 0.0;
+
+    if (active)
+        state.counters["share_of_full8_pct"] = 100.0 * fastNs / nanosecondsPerSample (activeSeconds, samples);
+}
 } // namespace
 
+// Times are thread CPU time per stereo sample at 48 kHz; the real-time factor is audio
+// seconds per CPU second.
+BENCHMARK_CAPTURE (compareEngines, full_octave8, full, 8.0f, Scene::active);
+BENCHMARK_CAPTURE (compareEngines, full_octave5, full, 5.0f, Scene::active);
+BENCHMARK_CAPTURE (compareEngines, up_octave8, up, 8.0f, Scene::active);
+BENCHMARK_CAPTURE (compareEngines, up_octave5, up, 5.0f, Scene::active);
+BENCHMARK_CAPTURE (compareEngines, down_octave8, down, 8.0f, Scene::active);
+BENCHMARK_CAPTURE (compareEngines, down_octave5, down, 5.0f, Scene::active);
+BENCHMARK_CAPTURE (compareEngines, switched_off, full, 8.0f, Scene::switchedOff);
+BENCHMARK_CAPTURE (compareEngines, settled_silence, full, 8.0f, Scene::settledSilence);

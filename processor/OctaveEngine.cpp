@@ -196,7 +196,7 @@ void OctaveEngine::processSubBlock (float* const* channelData, int numChannels, 
     const auto previousOn = onAmount;
     onAmount = moveTowards (onAmount, onTarget, onMove);
 
-    const auto gains = computeMix (octaveSmoothed, blend, onAmount);
+    const auto gains = mixFor (octaveSmoothed, blend, onAmount);
 
     SubBlockMix mix;
     mix.start = { dryGain, downGain, upGain };
@@ -279,6 +279,19 @@ void OctaveEngine::mixSamples (ChannelState& channel, float* samples, int length
 
         samples[k] = static_cast<float> (y);
     }
+}
+
+OctaveEngine::MixGains OctaveEngine::mixFor (double octave, double blendAngle, double on) noexcept
+{
+    if (octave != mixOctave || blendAngle != mixBlend || on != mixOn)
+    {
+        mixGains = computeMix (octave, blendAngle, on);
+        mixOctave = octave;
+        mixBlend = blendAngle;
+        mixOn = on;
+    }
+
+    return mixGains;
 }
 
 OctaveEngine::MixGains OctaveEngine::computeMix (double octave, double blendAngle, double on)

@@ -107,6 +107,7 @@ private:
     void processChannel (ChannelState& channel, float* samples, int length, const SubBlockMix& mix);
     void mixSamples (ChannelState& channel, float* samples, int length, const SubBlockMix& mix);
     bool hasSettled (const ChannelState& channel) const noexcept;
+    MixGains mixFor (double octave, double blendAngle, double on) noexcept;
 
     void initChannels();
     void designBank();
@@ -140,4 +141,8 @@ private:
 
     bool downVoiceActive = true;
     bool wideLanes = false;
+
+    // The last mix law result: held values need no pow or sin per sub-block.
+    double mixOctave = -1.0, mixBlend = -1.0, mixOn = -1.0;
+    MixGains mixGains;
 };

@@ -82,6 +82,7 @@ void flushState (OctaveEngine::BiquadState& state)
     state.s1 = flushed (state.s1);
     state.s2 = flushed (state.s2);
 }
+
 struct BinTables
 {
     const double* cos;
@@ -94,31 +95,56 @@ struct BinTables
  #pragma GCC diagnostic ignored "-Wpsabi" // only ever inlined into a caller built for its lanes
 #endif
 
-/** Advances every bin by one sample and adds the bins' up and down terms to the sums.
+/** Adds the live lanes to the sum one at a time, lowest bin first. This serial chain is the
+    price of bit-identical sums; unrolled, it overlaps with the divisions of the next lanes.
+*/
+template <typename Lanes>
+inline double addInBinOrder (double sum, const typename Lanes::Vector& terms, int liveBins)
+{
+    if (liveBins >= Lanes::width)
+    {
+       #pragma GCC unroll 4
+        for (int j = 0; j < Lanes::width; ++j)
+            sum += Lanes::lane (terms, j);
+    }
+    else
+    {
+        for (int j = 0; j < liveBins; ++j)
+            sum += Lanes::lane (terms, j);
+    }
+
+    return sum;
+}
+
+/** Advances every bin by one sample and returns the sums of the bins' up and down terms.
 
     Bins are padded to whole lanes; the padding has zero coefficients, so its state stays
     as cleared and its terms are never summed. The sums take the terms one by one in
-    ascending bin order, as plain scalar code would, so every width gives the same bits;
-    adding them as each group of lanes is done keeps that serial chain beside the divisions.
+    ascending bin order, as plain scalar code would, so every width gives the same bits.
+    Two passes (resonators, then down oscillators) keep each pass's dependency chains short
+    enough for several lane groups to be in flight beside the divisions.
 */
 template <typename Lanes>
 inline void runBins (const BinTables& tables, OctaveEngine::ChannelState& ch, double input, bool downActive,
                      int binCount, double& upResult, double& downResult)
 {
-    double upSum = 0.0;
-    double downSum = 0.0;
-    alignas (32) double upTerms[Lanes::width];
-    alignas (32) double downTerms[Lanes::width];
     using V = typename Lanes::Vector;
     const V x = Lanes::broadcast (input);
     const V one = Lanes::broadcast (1.0);
     const int laneCount = (binCount + Lanes::width - 1) / Lanes::width * Lanes::width;
 
+    const double* const cosTable = tables.cos;
+    const double* const sinTable = tables.sin;
+    const double* const gainTable = tables.gain;
+    alignas (32) double magnitudes[OctaveEngine::maxBins];
+    alignas (32) double inverseNorms[OctaveEngine::maxBins];
+    double upSum = 0.0;
+
     for (int k = 0; k < laneCount; k += Lanes::width)
     {
-        const V c = Lanes::load (tables.cos + k);
-        const V s = Lanes::load (tables.sin + k);
-        const V g = Lanes::load (tables.gain + k);
+        const V c = Lanes::load (cosTable + k);
+        const V s = Lanes::load (sinTable + k);
+        const V g = Lanes::load (gainTable + k);
 
         const V a = Lanes::load (ch.stage1Re + k);
         const V b = Lanes::load (ch.stage1Im + k);
@@ -136,50 +162,67 @@ inline void runBins (const BinTables& tables, OctaveEngine::ChannelState& ch, do
 
         // Real part of z^2 / |z|: the bin at twice its frequency with its own amplitude.
         const V m = Lanes::sqrt (im * im + re * re);
-        Lanes::store (upTerms, (re * re - im * im) / (m > magnitudeFloor ? m : one));
+        const V upTerms = (re * re - im * im) / (m > magnitudeFloor ? m : one);
 
         if (downActive)
         {
-            const V prevRe = Lanes::load (ch.prevStage2Re + k);
-            const V prevIm = Lanes::load (ch.prevStage2Im + k);
-            const V prevMag = Lanes::load (ch.prevStage2Mag + k);
-            const V oscRe = Lanes::load (ch.downOscRe + k);
-            const V oscIm = Lanes::load (ch.downOscIm + k);
-
-            // H + iS = 1 + e^(i delta): its direction is half the phase step since the last sample.
-            const V norm = m * prevMag;
-            const auto valid = norm > magnitudeFloor;
-            const V f = valid ? one / norm : one;
-            const V sinPart = (prevRe * im - prevIm * re) * f;
-            const V cosPart = (prevIm * im + prevRe * re) * f + 1.0;
-            const V lengthSquared = sinPart * sinPart + cosPart * cosPart;
-            const auto ok = valid & (lengthSquared > halfStepFloor);
-
-            const V l = one / Lanes::sqrt (ok ? lengthSquared : one);
-            const V nr = (oscRe * cosPart - oscIm * sinPart) * l;
-            const V ni = (oscIm * cosPart + oscRe * sinPart) * l;
-            const V correction = 1.5 - (ni * ni + nr * nr) * 0.5;
-            const V newRe = ok ? correction * nr : oscRe;
-            Lanes::store (ch.downOscRe + k, newRe);
-            Lanes::store (ch.downOscIm + k, ok ? correction * ni : oscIm);
-            Lanes::store (downTerms, newRe * m);
+            const V norm = m * Lanes::load (ch.prevStage2Mag + k);
+            Lanes::store (magnitudes + k, m);
+            Lanes::store (inverseNorms + k, norm > magnitudeFloor ? one / norm : one);
         }
+        else
+        {
+            Lanes::store (ch.prevStage2Re + k, re);
+            Lanes::store (ch.prevStage2Im + k, im);
+            Lanes::store (ch.prevStage2Mag + k, m);
+        }
+
+        upSum = addInBinOrder<Lanes> (upSum, upTerms, binCount - k);
+    }
+
+    upResult = upSum;
+    downResult = 0.0;
+
+    if (! downActive)
+        return;
+
+    double downSum = 0.0;
+
+    for (int k = 0; k < laneCount; k += Lanes::width)
+    {
+        const V re = Lanes::load (ch.stage2Re + k);
+        const V im = Lanes::load (ch.stage2Im + k);
+        const V m = Lanes::load (magnitudes + k);
+        const V prevRe = Lanes::load (ch.prevStage2Re + k);
+        const V prevIm = Lanes::load (ch.prevStage2Im + k);
+        const V oscRe = Lanes::load (ch.downOscRe + k);
+        const V oscIm = Lanes::load (ch.downOscIm + k);
+
+        // H + iS = 1 + e^(i delta): its direction is half the phase step since the last sample.
+        const auto valid = m * Lanes::load (ch.prevStage2Mag + k) > magnitudeFloor;
+        const V f = Lanes::load (inverseNorms + k);
+        const V sinPart = (prevRe * im - prevIm * re) * f;
+        const V cosPart = (prevIm * im + prevRe * re) * f + 1.0;
+        const V lengthSquared = sinPart * sinPart + cosPart * cosPart;
+        const auto ok = valid & (lengthSquared > halfStepFloor);
+
+        const V l = one / Lanes::sqrt (ok ? lengthSquared : one);
+        const V nr = (oscRe * cosPart - oscIm * sinPart) * l;
+        const V ni = (oscIm * cosPart + oscRe * sinPart) * l;
+        const V correction = 1.5 - (ni * ni + nr * nr) * 0.5;
+        const V newRe = ok ? correction * nr : oscRe;
+        Lanes::store (ch.downOscRe + k, newRe);
+        Lanes::store (ch.downOscIm + k, ok ? correction * ni : oscIm);
 
         Lanes::store (ch.prevStage2Re + k, re);
         Lanes::store (ch.prevStage2Im + k, im);
         Lanes::store (ch.prevStage2Mag + k, m);
 
-        const int live = std::min (Lanes::width, binCount - k);
+        const V downTerms = newRe * m;
 
-        for (int j = 0; j < live; ++j)
-            upSum += upTerms[j];
-
-        if (downActive)
-            for (int j = 0; j < live; ++j)
-                downSum += downTerms[j];
+        downSum = addInBinOrder<Lanes> (downSum, downTerms, binCount - k);
     }
 
-    upResult = upSum;
     downResult = downSum;
 }
 

@@ -25,6 +25,7 @@ struct ScalarLanes
     static void store (double* destination, Vector v) noexcept   { *destination = v; }
     static Vector broadcast (double value) noexcept              { return value; }
     static Vector sqrt (Vector v) noexcept                       { return std::sqrt (v); }
+    static double lane (Vector v, int) noexcept                  { return v; }
 };
 
 #if ZORBEL_X86_LANES
@@ -37,6 +38,7 @@ struct Sse2Lanes
     static void store (double* destination, Vector v) noexcept   { _mm_storeu_pd (destination, v); }
     static Vector broadcast (double value) noexcept              { return _mm_set1_pd (value); }
     static Vector sqrt (Vector v) noexcept                       { return _mm_sqrt_pd (v); }
+    static double lane (Vector v, int index) noexcept            { return v[index]; }
 };
 
 /** Only for code compiled with target("avx2"), on a processor that has it. */
@@ -49,6 +51,7 @@ struct Avx2Lanes
     __attribute__ ((target ("avx2"))) static void store (double* destination, Vector v) noexcept  { _mm256_storeu_pd (destination, v); }
     __attribute__ ((target ("avx2"))) static Vector broadcast (double value) noexcept             { return _mm256_set1_pd (value); }
     __attribute__ ((target ("avx2"))) static Vector sqrt (Vector v) noexcept                      { return _mm256_sqrt_pd (v); }
+    __attribute__ ((target ("avx2"))) static double lane (Vector v, int index) noexcept           { return v[index]; }
 };
 
 inline bool cpuHasAvx2() noexcept
