@@ -1,0 +1,174 @@
+#include "FakeArtSource.h"
+
+#include <array>
+#include <cstdlib>
+
+namespace
+{
+    constexpr int numSlots = 4;
+    std::array<const FakeArtSource*, numSlots> activeTables {};
+} // namespace
+
+template <int slot>
+const char* FakeArtSource::lookup (const char* name, int& size)
+{
+    size = 0;
+    const auto* table = activeTables[(size_t) slot];
+    return table != nullptr ? table->find (name, size) : nullptr;
+}
+
+FakeArtSource::FakeArtSource()
+{
+    for (int i = 0; i < numSlots; ++i)
+    {
+        if (activeTables[(size_t) i] == nullptr)
+        {
+            activeTables[(size_t) i] = this;
+            slot = i;
+            return;
+        }
+    }
+
+    jassertfalse;
+}
+
+FakeArtSource::~FakeArtSource()
+{
+    if (slot >= 0)
+        activeTables[(size_t) slot] = nullptr;
+}
+
+FakeArtSource& FakeArtSource::add (const juce::String& name, const juce::MemoryBlock& bytes)
+{
+    return addWithReportedSize (name, bytes, (int) bytes.getSize());
+}
+
+FakeArtSource& FakeArtSource::addText (const juce::String& name, const juce::String& text)
+{
+    return add (name, juce::MemoryBlock (text.toRawUTF8(), text.getNumBytesAsUTF8()));
+}
+
+FakeArtSource& FakeArtSource::addImage (const juce::String& name, const juce::Image& image)
+{
+    return add (name, pngBytes (image));
+}
+
+FakeArtSource& FakeArtSource::addWithReportedSize (const juce::String& name, const juce::MemoryBlock& bytes,
+                                                   int reportedSize)
+{
+    auto resource = std::make_unique<Resource>();
+    resource->name = name.toStdString();
+    resource->bytes = bytes;
+    resource->reportedSize = reportedSize;
+    resources.push_back (std::move (resource));
+    return *this;
+}
+
+const void* FakeArtSource::dataAt (int index) const
+{
+    return resources[(size_t) index]->bytes.getData();
+}
+
+vx::ArtSource FakeArtSource::source()
+{
+    static constexpr std::array<vx::ArtSource::ResourceLookup, numSlots> lookups {
+        &lookup<0>, &lookup<1>, &lookup<2>, &lookup<3>
+    };
+
+    names.clear();
+
+    for (const auto& resource : resources)
+        names.push_back (resource->name.c_str());
+
+    return { names.data(), (int) names.size(), lookups[(size_t) slot] };
+}
+
+const char* FakeArtSource::find (const char* name, int& size) const
+{
+    for (const auto& resource : resources)
+    {
+        if (resource->name == name)
+        {
+            size = resource->reportedSize;
+            return static_cast<const char*> (resource->bytes.getData());
+        }
+    }
+
+    return nullptr;
+}
+
+juce::MemoryBlock pngBytes (const juce::Image& image)
+{
+    juce::MemoryOutputStream stream;
+    juce::PNGImageFormat().writeImageToStream (image, stream);
+    return stream.getMemoryBlock();
+}
+
+juce::Image solidImage (int width, int height, juce::Colour colour)
+{
+    juce::Image image (juce::Image::ARGB, width, height, true);
+    image.clear (image.getBounds(), colour);
+    return image;
+}
+
+juce::Image stripImage (int frameWidth, int height, std::initializer_list<juce::Colour> colours)
+{
+    juce::Image image (juce::Image::ARGB, frameWidth * (int) colours.size(), height, true);
+    int x = 0;
+
+    for (const auto colour : colours)
+    {
+        image.clear ({ x, 0, frameWidth, height }, colour);
+        x += frameWidth;
+    }
+
+    return image;
+}
+
+juce::Image glyphSheet (int cells, int cellWidth, int cellHeight)
+{
+    juce::Image image (juce::Image::ARGB, cells * cellWidth, cellHeight, true);
+
+    for (int i = 0; i < cells; ++i)
+        image.clear ({ i * cellWidth, 0, cellWidth, cellHeight }, glyphColour (i, cells));
+
+    return image;
+}
+
+juce::Colour glyphColour (int index, int cells)
+{
+    return juce::Colour::fromHSV ((float) index / (float) cells, 1.0f, 0.9f, 1.0f);
+}
+
+const char* const commonManifestJson = R"({
+  "_comment": [ "The kit's shared defaults." ],
+  "frames": { "toggle": 2, "button": 2, "lamp": 3, "selector": 3 },
+  "glyphs": { "order": "0123456789.-+% ABCDEFGHIJKLMNOPQRSTUVWXYZ" },
+  "knob": { "startDegrees": -150, "endDegrees": 150 }
+})";
+
+void addProductShapedArt (FakeArtSource& table, const juce::String& productManifestJson)
+{
+    table.addText ("art_json", productManifestJson);
+
+    for (const auto* layer : { "footswitchDown", "jellyfish", "knob", "lamp", "panel", "pedal",
+                               "rattail", "toggleDown", "toggleFull", "toggleUp" })
+    {
+        table.addImage (juce::String (layer) + "1x_png", solidImage (2, 2, juce::Colours::red));
+        table.addImage (juce::String (layer) + "2x_png", solidImage (4, 4, juce::Colours::red));
+    }
+
+    table.addText ("charset_json", R"({ "sheet": { "title": "Glyphs", "pieces": [ { "name": "glyphs" } ] } })");
+    table.addText ("common_json", commonManifestJson);
+
+    for (int scale = 1; scale <= 3; ++scale)
+        table.addImage ("logo" + juce::String (scale) + "x_png", solidImage (2 * scale, 2 * scale, juce::Colours::blue));
+}
+
+bool coloursClose (juce::Colour a, juce::Colour b, int tolerance)
+{
+    return std::abs ((int) a.getRed() - (int) b.getRed()) <= tolerance
+        && std::abs ((int) a.getGreen() - (int) b.getGreen()) <= tolerance
+        && std::abs ((int) a.getBlue() - (int) b.getBlue()) <= tolerance
+        && std::abs ((int) a.getAlpha() - (int) b.getAlpha()) <= tolerance;
+}

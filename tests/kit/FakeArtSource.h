@@ -1,0 +1,71 @@
+#pragma once
+
+#include "kit/ArtSource.h"
+
+#include <juce_graphics/juce_graphics.h>
+
+#include <memory>
+#include <vector>
+
+/** An in-memory resource table in the generator's form, for building art stores in tests.
+    A few can be alive at once; each hands out its own lookup function.
+*/
+class FakeArtSource
+{
+public:
+    FakeArtSource();
+    ~FakeArtSource();
+
+    FakeArtSource& add (const juce::String& name, const juce::MemoryBlock& bytes);
+    FakeArtSource& addText (const juce::String& name, const juce::String& text);
+    FakeArtSource& addImage (const juce::String& name, const juce::Image& image);
+
+    /** A resource whose lookup reports this size instead of its real one. */
+    FakeArtSource& addWithReportedSize (const juce::String& name, const juce::MemoryBlock& bytes, int reportedSize);
+
+    /** The bytes the lookup returns for the resource at this table position. */
+    const void* dataAt (int index) const;
+
+    /** Valid while this table lives and gets no more resources. */
+    vx::ArtSource source();
+
+private:
+    struct Resource
+    {
+        std::string name;
+        juce::MemoryBlock bytes;
+        int reportedSize = 0;
+    };
+
+    const char* find (const char* name, int& size) const;
+
+    template <int slot>
+    static const char* lookup (const char* name, int& size);
+
+    std::vector<std::unique_ptr<Resource>> resources;
+    std::vector<const char*> names;
+    int slot = -1;
+
+    JUCE_DECLARE_NON_COPYABLE (FakeArtSource)
+};
+
+juce::MemoryBlock pngBytes (const juce::Image& image);
+juce::Image solidImage (int width, int height, juce::Colour colour);
+
+/** Frames side by side, each frameWidth wide and filled with its colour. */
+juce::Image stripImage (int frameWidth, int height, std::initializer_list<juce::Colour> colours);
+
+/** A glyph sheet of `cells` cells, each cellWidth x cellHeight in its own glyphColour(). */
+juce::Image glyphSheet (int cells, int cellWidth, int cellHeight);
+juce::Colour glyphColour (int index, int cells);
+
+/** The kit's shared defaults, as the common manifest ships them. */
+extern const char* const commonManifestJson;
+
+/** The product's table shape: art.json and ten layers at 1x and 2x, then charset.json,
+    common.json and the logo at three scales. Layer images are tiny, scale-sized squares.
+*/
+void addProductShapedArt (FakeArtSource& table, const juce::String& productManifestJson);
+
+/** True when every channel of two colours differs by at most tolerance. */
+bool coloursClose (juce::Colour a, juce::Colour b, int tolerance = 3);
