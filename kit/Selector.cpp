@@ -32,7 +32,8 @@ void Selector::mouseDown (const juce::MouseEvent& e)
 {
     const auto numItems = getNumItems();
 
-    if (clickMode == stepOnClick && ! e.mods.isRightButtonDown() && numItems > 0)
+    // Mouse events still reach a disabled component; like the combo box, it must not change then.
+    if (clickMode == stepOnClick && isEnabled() && ! e.mods.isRightButtonDown() && numItems > 0)
     {
         // Without a selection the index is -1, so the first click lands on item 0.
         setSelectedItemIndex ((getSelectedItemIndex() + 1) % numItems, juce::sendNotificationSync);

@@ -38,22 +38,24 @@ TEST (Selector, TakesItsTitleAndBindsToNothing)
 
 TEST (Selector, StepModeClicksToTheNextItemWithoutAPopup)
 {
-    struct Case { int mode; int items; int selected; bool right; int expectedSelected; bool popup; };
+    struct Case { int mode; int items; int selected; bool right; bool enabled; int expectedSelected; bool popup; };
     const Case cases[] {
-        { vx::Selector::stepOnClick,  3,  2, false,  0, false },  // the last wraps to the first
-        { vx::Selector::stepOnClick,  3,  0, false,  1, false },
-        { vx::Selector::stepOnClick,  3, -1, false,  0, false },  // no selection goes to the first
-        { vx::Selector::stepOnClick,  1,  0, false,  0, false },
-        { vx::Selector::stepOnClick,  3,  2, true,   2, false },  // right button: the box's own handling
-        { vx::Selector::stepOnClick,  0, -1, false, -1, true  },  // nothing to step through
-        { vx::Selector::popupOnClick, 3,  2, false,  2, true  },
-        { 7,                          3,  2, false,  2, true  },
+        { vx::Selector::stepOnClick,  3,  2, false, true,   0, false },  // the last wraps to the first
+        { vx::Selector::stepOnClick,  3,  0, false, true,   1, false },
+        { vx::Selector::stepOnClick,  3, -1, false, true,   0, false },  // no selection goes to the first
+        { vx::Selector::stepOnClick,  1,  0, false, true,   0, false },
+        { vx::Selector::stepOnClick,  3,  2, true,  true,   2, false },  // right button: the box's own handling
+        { vx::Selector::stepOnClick,  0, -1, false, true,  -1, true  },  // nothing to step through
+        { vx::Selector::stepOnClick,  3,  1, false, false,  1, false },  // disabled: nothing changes
+        { vx::Selector::popupOnClick, 3,  2, false, true,   2, true  },
+        { 7,                          3,  2, false, true,   2, true  },
     };
 
     for (const auto& c : cases)
     {
         vx::Selector selector ("Shape", c.mode);
         selector.setSize (80, 24);
+        selector.setEnabled (c.enabled);
         addItems (selector, c.items);
         selector.setSelectedItemIndex (c.selected, juce::dontSendNotification);
 
@@ -64,7 +66,7 @@ TEST (Selector, StepModeClicksToTheNextItemWithoutAPopup)
                                                                       : juce::ModifierKeys::leftButtonModifier)));
 
         SCOPED_TRACE ("mode " + juce::String (c.mode) + ", " + juce::String (c.items) + " items, selected "
-                      + juce::String (c.selected) + (c.right ? ", right button" : ""));
+                      + juce::String (c.selected) + (c.right ? ", right button" : "") + (c.enabled ? "" : ", disabled"));
         EXPECT_EQ (selector.getSelectedItemIndex(), c.expectedSelected);
         // Listeners hear of a step before mouseDown returns.
         EXPECT_EQ (changes, c.expectedSelected != c.selected ? 1 : 0);
