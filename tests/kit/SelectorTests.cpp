@@ -10,6 +10,7 @@ using namespace striptest;
 
 namespace
 {
+    // A press in the middle with the given buttons held; the shared helper holds only the left.
     juce::MouseEvent pressAt (juce::Component& component, juce::ModifierKeys mods)
     {
         const auto left = leftMouseEvent (component, component.getLocalBounds().getCentre().toFloat());
