@@ -1,40 +1,37 @@
 #pragma once
 
+#include "FakeArtSource.h"
 #include "kit/EditorBase.h"
-#include "support/FakeArt.h"
 
-// Art tables and a minimal derived editor shared by the editor base's tests.
+// Art tables and a minimal derived editor for the editor base's tests. A table must outlive the
+// editors made from it.
 namespace editorart
 {
-inline const juce::Colour panelColour { 0xff204060 };
-inline const juce::Colour logoColour { 0xffd08020 };
+inline const juce::Colour panelColour = juce::Colours::red;
+inline const juce::Colour logoColour = juce::Colours::blue;
 inline const juce::Colour backdropColour { 0xff608040 };
 inline const juce::Colour letteringColour { 0xff8080c0 };
 
-// Like the product's: a panel, the logo at three scales and a layout for the logo.
-inline vx::ArtSource productArt()
+// Shaped like the product's art, with the logo placed by the manifest.
+inline vx::ArtSource productArt (FakeArtSource& table)
 {
-    static FakeArt art { { FakeArt::json ("art_json", R"({ "layout": { "logo": [910, 804, 44, 44] } })"),
-                           FakeArt::png ("logo1x_png", 4, 4, logoColour),
-                           FakeArt::png ("logo2x_png", 8, 8, logoColour),
-                           FakeArt::png ("logo3x_png", 12, 12, logoColour),
-                           FakeArt::png ("panel1x_png", 8, 8, panelColour) } };
-    return art.source();
+    addProductShapedArt (table, R"({ "layout": { "logo": [910, 804, 44, 44] } })");
+    return table.source();
 }
 
 // No panel: the title band, with the badge beside it.
-inline vx::ArtSource logoOnlyArt()
+inline vx::ArtSource logoOnlyArt (FakeArtSource& table)
 {
-    static FakeArt art { { FakeArt::png ("logo1x_png", 4, 4, logoColour) } };
-    return art.source();
+    table.addImage ("logo1x_png", solidImage (4, 4, logoColour));
+    return table.source();
 }
 
-inline vx::ArtSource backdropArt()
+inline vx::ArtSource backdropArt (FakeArtSource& table)
 {
-    static FakeArt art { { FakeArt::png ("backdrop1x_png", 4, 4, backdropColour),
-                           FakeArt::png ("lettering1x_png", 8, 8, letteringColour),
-                           FakeArt::png ("panel1x_png", 8, 8, panelColour) } };
-    return art.source();
+    table.addImage ("backdrop1x_png", solidImage (4, 4, backdropColour))
+        .addImage ("lettering1x_png", solidImage (8, 8, letteringColour))
+        .addImage ("panel1x_png", solidImage (8, 8, panelColour));
+    return table.source();
 }
 
 class TestEditor final : public vx::EditorBase

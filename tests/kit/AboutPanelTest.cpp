@@ -1,5 +1,5 @@
 #include "kit/AboutPanel.h"
-#include "kit/EditorArt.h"
+#include "EditorArt.h"
 #include "support/KitTestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +20,9 @@ protected:
 
     vx::EditorBase::AboutPanel* panel() const { return editor.findChild<vx::EditorBase::AboutPanel>(); }
 
+    FakeArtSource table;
     KitTestProcessor processor;
-    TestEditor editor { processor, productArt(), 960, 854 };
+    TestEditor editor { processor, productArt (table), 960, 854 };
     vx::EditorBase::LogoBadge* badge = nullptr;
 };
 

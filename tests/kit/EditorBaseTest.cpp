@@ -1,10 +1,10 @@
+#include "EditorArt.h"
 #include "kit/ArtSet.h"
-#include "kit/ArtStoreCache.h"
+#include "kit/ArtStore.h"
 #include "kit/ControlParameterIndex.h"
 #include "kit/EditorBase.h"
 #include "kit/Knob.h"
 #include "kit/Palette.h"
-#include "kit/EditorArt.h"
 #include "support/KitTestProcessor.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +18,7 @@ using Areas = juce::Array<Rect>;
 class EditorBaseTest : public ::testing::Test
 {
 protected:
+    FakeArtSource table;
     KitTestProcessor processor;
 };
 
@@ -38,9 +39,10 @@ TEST_F (EditorBaseTest, FitsDesignCanvasAndPlacesBadgeAndContent)
         { 960, 1000, { 0, 73, 960, 854 }, 1.0f, { 910, 877, 44, 44 }, { 12, 103, 936, 812 } },
     };
 
-    TestEditor editor (processor, productArt(), 960, 854);
+    TestEditor editor (processor, productArt (table), 960, 854);
     auto* badge = editor.findChild<vx::EditorBase::LogoBadge>();
     ASSERT_NE (badge, nullptr);
+    EXPECT_EQ (badge->getTitle(), "Fallowmere Audio");
 
     for (const auto& c : cases)
     {
@@ -72,7 +74,7 @@ TEST_F (EditorBaseTest, WithoutPanelKeepsTitleBandAndSmallBadge)
         { 1440, 1281, { 1386, 4, 36, 36 }, { 18, 63, 1404, 1200 } },
     };
 
-    TestEditor editor (processor, logoOnlyArt(), 960, 854);
+    TestEditor editor (processor, logoOnlyArt (table), 960, 854);
     auto* badge = editor.findChild<vx::EditorBase::LogoBadge>();
     ASSERT_NE (badge, nullptr);
 
@@ -125,7 +127,7 @@ TEST_F (EditorBaseTest, DesignSizeOfZeroFillsTheEditor)
 
 TEST_F (EditorBaseTest, PaintsPanelInFittedAreaOverInk)
 {
-    TestEditor editor (processor, productArt(), 960, 854);
+    TestEditor editor (processor, productArt (table), 960, 854);
     editor.setSize (1200, 854);
     const auto image = editor.render();
 
@@ -136,7 +138,7 @@ TEST_F (EditorBaseTest, PaintsPanelInFittedAreaOverInk)
 
 TEST_F (EditorBaseTest, PaintsBackdropWithVignetteOnlyWhenBarsAreWide)
 {
-    TestEditor editor (processor, backdropArt(), 960, 854);
+    TestEditor editor (processor, backdropArt (table), 960, 854);
 
     editor.setSize (1200, 854);
     const auto wide = editor.render();
@@ -169,9 +171,11 @@ TEST_F (EditorBaseTest, DefaultSizeFollowsSmallestUserArea)
         { Areas (Rect (0, 0, 0, 900)), 1440, 1281 },
     };
 
+    const auto art = productArt (table);
+
     for (const auto& c : cases)
     {
-        TestEditor editor (processor, productArt(), 960, 854);
+        TestEditor editor (processor, art, 960, 854);
         editor.applyDefaultSize (c.userAreas);
         EXPECT_EQ (editor.getWidth(), c.width);
         EXPECT_EQ (editor.getHeight(), c.height);
@@ -183,7 +187,7 @@ TEST_F (EditorBaseTest, DefaultSizeFollowsSmallestUserArea)
 
 TEST_F (EditorBaseTest, ResizesWithinDesignSizeAndLimit)
 {
-    TestEditor editor (processor, productArt(), 960, 854);
+    TestEditor editor (processor, productArt (table), 960, 854);
     editor.applyDefaultSize();
 
     EXPECT_TRUE (editor.isResizable());
@@ -246,7 +250,7 @@ TEST_F (EditorBaseTest, AnswersNoParameterOutsideAax)
 
 TEST_F (EditorBaseTest, ReleasesDecodedArtAndTellsTheEditor)
 {
-    TestEditor editor (processor, productArt(), 960, 854);
+    TestEditor editor (processor, productArt (table), 960, 854);
     editor.setSize (960, 854);
     editor.render();
     ASSERT_TRUE (editor.art.panel->entries[1].image.isValid());
@@ -268,8 +272,8 @@ TEST_F (EditorBaseTest, StartedTimerFiresOnce)
 
 TEST_F (EditorBaseTest, LogoBadgeIsTheMakersAndDrawsOnlyWithLogo)
 {
-    auto cache = vx::ArtStoreCache::getShared();
-    auto withLogo = cache->getStore (productArt())->makeArtSet();
+    vx::ArtStore store (productArt (table));
+    auto withLogo = store.makeArtSet();
     vx::ArtSet noArt;
 
     vx::EditorBase::LogoBadge badge;

@@ -1,8 +1,8 @@
 #include "kit/ArtSet.h"
-#include "kit/ArtStoreCache.h"
+#include "FakeArtSource.h"
+#include "kit/ArtStore.h"
 #include "kit/Palette.h"
 #include "kit/ValueWindow.h"
-#include "support/FakeArt.h"
 #include "support/RepaintCounter.h"
 
 #include <gtest/gtest.h>
@@ -10,18 +10,6 @@
 namespace
 {
 const juce::Colour bezelColour { 0xff30a040 };
-
-vx::ArtSource bezelArt()
-{
-    static FakeArt art { { FakeArt::png ("bezel1x_png", 6, 2, bezelColour) } };
-    return art.source();
-}
-
-vx::ArtSource panelArt()
-{
-    static FakeArt art { { FakeArt::png ("panel1x_png", 8, 8) } };
-    return art.source();
-}
 
 juce::Image render (vx::ValueWindow& window)
 {
@@ -81,9 +69,11 @@ TEST (ValueWindow, DescribesTitleAndValueAndRepaintsOnlyOnChange)
 
 TEST (ValueWindow, DrawsBezelOrDarkBoxOrOnlyTextOverPanel)
 {
-    auto cache = vx::ArtStoreCache::getShared();
-    auto withBezel = cache->getStore (bezelArt())->makeArtSet();
-    auto withPanel = cache->getStore (panelArt())->makeArtSet();
+    FakeArtSource bezelTable, panelTable;
+    vx::ArtStore bezelStore (bezelTable.addImage ("bezel1x_png", solidImage (6, 2, bezelColour)).source());
+    vx::ArtStore panelStore (panelTable.addImage ("panel1x_png", solidImage (8, 8, juce::Colours::grey)).source());
+    auto withBezel = bezelStore.makeArtSet();
+    auto withPanel = panelStore.makeArtSet();
 
     vx::ValueWindow window ("Gain");
     window.setBounds (0, 0, 60, 20);

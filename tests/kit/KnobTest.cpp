@@ -1,8 +1,8 @@
 #include "kit/ArtSet.h"
-#include "kit/ArtStoreCache.h"
+#include "FakeArtSource.h"
+#include "kit/ArtStore.h"
 #include "kit/ControlParameterIndex.h"
 #include "kit/Knob.h"
-#include "support/FakeArt.h"
 #include "support/KitTestProcessor.h"
 #include "support/MouseEvents.h"
 #include "support/RepaintCounter.h"
@@ -11,40 +11,19 @@
 
 namespace
 {
-const juce::String commonAngles { R"({ "knob": { "startDegrees": -150, "endDegrees": 150 } })" };
-
-vx::ArtSource knobAndPanel()
+vx::ArtSource knobArt (FakeArtSource& table, bool withPanel)
 {
-    static FakeArt art { { FakeArt::json ("common_json", commonAngles),
-                           FakeArt::png ("knob1x_png", 8, 8),
-                           FakeArt::png ("panel1x_png", 8, 8) } };
-    return art.source();
-}
+    table.addText ("common_json", commonManifestJson).addImage ("knob1x_png", solidImage (8, 8, juce::Colours::orange));
 
-vx::ArtSource knobOnly()
-{
-    static FakeArt art { { FakeArt::json ("common_json", commonAngles), FakeArt::png ("knob1x_png", 8, 8) } };
-    return art.source();
-}
+    if (withPanel)
+        table.addImage ("panel1x_png", solidImage (8, 8, juce::Colours::grey));
 
-vx::ArtSource knobWithAngles (const juce::String& manifest)
-{
-    // One table per manifest text, each made once.
-    static std::map<juce::String, std::unique_ptr<FakeArt>> tables;
-    auto& table = tables[manifest];
-
-    if (table == nullptr)
-        table = std::make_unique<FakeArt> (std::vector<FakeArt::Resource> {
-            FakeArt::json ("art_json", manifest), FakeArt::png ("knob1x_png", 8, 8), FakeArt::png ("panel1x_png", 8, 8) });
-
-    return table->source();
+    return table.source();
 }
 
 class KnobTest : public ::testing::Test
 {
 protected:
-    vx::ArtSet artFor (const vx::ArtSource& source) { return cache->getStore (source)->makeArtSet(); }
-
     static juce::Label& labelOf (vx::Knob& knob) { return dynamic_cast<juce::Label&> (*knob.getChildComponent (1)); }
     static vx::ValueWindow& readoutOf (vx::Knob& knob) { return dynamic_cast<vx::ValueWindow&> (*knob.getChildComponent (2)); }
 
@@ -60,8 +39,11 @@ protected:
         return knob;
     }
 
-    std::shared_ptr<vx::ArtStoreCache> cache = vx::ArtStoreCache::getShared();
-    vx::ArtSet panelArt = artFor (knobAndPanel());
+    FakeArtSource panelTable, knobOnlyTable;
+    vx::ArtStore panelStore { knobArt (panelTable, true) };
+    vx::ArtStore knobOnlyStore { knobArt (knobOnlyTable, false) };
+    vx::ArtSet panelArt = panelStore.makeArtSet();
+    vx::ArtSet knobOnlyArt = knobOnlyStore.makeArtSet();
     KitTestProcessor processor;
 };
 
@@ -106,6 +88,8 @@ TEST_F (KnobTest, WithoutItsLayerKeepsLabelAndTextBoxAndShowsNoReadout)
         knob.setBounds (0, 0, 100, 100);
 
         EXPECT_FALSE (knob.hasArtLayer());
+        EXPECT_EQ (knob.slider.getTitle(), "Octave");
+        EXPECT_EQ (knob.slider.getDescription(), "Octave");
         EXPECT_TRUE (labelOf (knob).isVisible());
         EXPECT_EQ (labelOf (knob).getText(), "Octave");
         EXPECT_EQ (knob.slider.getTextBoxPosition(), juce::Slider::TextBoxBelow);
@@ -148,9 +132,8 @@ TEST_F (KnobTest, WithItsLayerDropsTextBoxAndShowsReadoutOnHover)
 
 TEST_F (KnobTest, KeepsLabelOverArtWithoutPanel)
 {
-    auto art = artFor (knobOnly());
     vx::Knob knob (processor.apvts, "octave", "Octave");
-    knob.setArt (&art, "knob");
+    knob.setArt (&knobOnlyArt, "knob");
     knob.setBounds (0, 0, 100, 100);
 
     EXPECT_TRUE (knob.hasArtLayer());
@@ -186,7 +169,10 @@ TEST_F (KnobTest, TakesRotaryRangeFromManifest)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.manifest);
-        auto art = artFor (knobWithAngles (c.manifest));
+        FakeArtSource table;
+        table.addText ("art_json", c.manifest).addImage ("knob1x_png", solidImage (8, 8, juce::Colours::orange));
+        vx::ArtStore store (table.source());
+        auto art = store.makeArtSet();
         vx::Knob knob (processor.apvts, "octave", "Octave");
         knob.setArt (&art, "knob");
 
