@@ -135,13 +135,16 @@ TEST_F (CreatureMotionEditorTest, TheTimerRunsOnlyWhileTheEditorCanBeSeen)
     EXPECT_EQ (motionInterval(), fastInterval);
 
     // Visible but not showing, as in a minimised window: slow ticks and no time passes.
+    auto& repaints = RepaintLog::attachTo (*editor);
     holder.setVisible (false);
+    repaints.areas.clear();
     const auto before = editor->getMotionSeconds();
     editor->advanceMotion (5.0);
     EXPECT_EQ (motionInterval(), slowInterval);
     EXPECT_EQ (editor->getMotionSeconds(), before);
     editor->advanceMotion (6.0);
     EXPECT_EQ (editor->getMotionSeconds(), before);
+    EXPECT_TRUE (repaints.areas.isEmpty());
 
     // Shown again: the next tick jumps to the current time at full rate.
     holder.setVisible (true);
@@ -151,6 +154,24 @@ TEST_F (CreatureMotionEditorTest, TheTimerRunsOnlyWhileTheEditorCanBeSeen)
 
     holder.removeChildComponent (editor.get());
     EXPECT_EQ (motionInterval(), 0);
+}
+
+TEST_F (CreatureMotionEditorTest, ATickRepaintsOnlyWhereTheCreaturesWere)
+{
+    TestWindow window { *editor };
+    auto& repaints = RepaintLog::attachTo (*editor);
+
+    for (const auto t : { 0.5, 8.0, 36.8, 90.0 })
+    {
+        SCOPED_TRACE (t);
+        const auto expected = dirtyRects (editor->getMotionSeconds(), t);
+        ASSERT_FALSE (expected.empty());
+
+        repaints.areas.clear();
+        editor->advanceMotion (t);
+        EXPECT_EQ (std::vector<IntRect> (repaints.areas.begin(), repaints.areas.end()), expected);
+        EXPECT_EQ (editor->getMotionSeconds(), t);
+    }
 }
 
 TEST_F (CreatureMotionEditorTest, TurningAnimationsOffSnapsTheCreaturesBack)

@@ -156,6 +156,25 @@ void TestWindow::pressKey (const juce::KeyPress& key)
     host.getPeer()->handleKeyPress (key);
 }
 
+RepaintLog& RepaintLog::attachTo (juce::Component& component)
+{
+    auto* log = new RepaintLog (component);
+    component.setCachedComponentImage (log);
+    return *log;
+}
+
+bool RepaintLog::invalidateAll()
+{
+    areas.add (component.getLocalBounds());
+    return true;
+}
+
+bool RepaintLog::invalidate (const juce::Rectangle<int>& area)
+{
+    areas.add (area);
+    return true;
+}
+
 juce::Image render (juce::Component& component)
 {
     juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);

@@ -60,6 +60,26 @@ private:
     juce::int64 time = 0;
 };
 
+// Records the areas a visible component is asked to repaint, in its own pixels. Installed as the
+// component's cached image, which the component then owns.
+class RepaintLog final : public juce::CachedComponentImage
+{
+public:
+    static RepaintLog& attachTo (juce::Component& component);
+
+    void paint (juce::Graphics& g) override { component.paintEntireComponent (g, true); }
+    bool invalidateAll() override;
+    bool invalidate (const juce::Rectangle<int>& area) override;
+    void releaseResources() override {}
+
+    juce::Array<juce::Rectangle<int>> areas;
+
+private:
+    explicit RepaintLog (juce::Component& c) : component (c) {}
+
+    juce::Component& component;
+};
+
 // The component drawn into an image at one physical pixel per component pixel.
 juce::Image render (juce::Component& component);
 

@@ -110,6 +110,31 @@ TEST_F (ZorbelEditorTest, ArtLayoutFollowsTheWindowSize)
     }
 }
 
+TEST_F (ZorbelEditorTest, ChangesRepaintWhatTheyChange)
+{
+    editor->setVisible (true);
+    auto& repaints = RepaintLog::attachTo (*editor);
+    auto& mode = *processor.apvts.getParameter ("mode");
+
+    // A mode change: the toggle itself and the lever frame it covers.
+    for (const auto& [width, height, lever] : { std::tuple { 960, 854, IntRect { 638, 383, 76, 132 } },
+                                                std::tuple { 1440, 1281, IntRect { 957, 574, 114, 199 } } })
+    {
+        SCOPED_TRACE (width);
+        editor->setSize (width, height);
+        repaints.areas.clear();
+        mode.setValueNotifyingHost (mode.getValue() == 0.0f ? 1.0f : 0.0f);
+        EXPECT_TRUE (repaints.areas.contains (lever));
+        for (const auto& area : repaints.areas)
+            EXPECT_TRUE (toggle().getBounds().contains (area));
+    }
+
+    // The lamp: the whole face.
+    repaints.areas.clear();
+    setOn (0.0f);
+    EXPECT_TRUE (repaints.areas.contains (editor->getLocalBounds()));
+}
+
 TEST (ZorbelEditorLayout, WithoutArtTheControlsFormAPlainGrid)
 {
     struct Case
