@@ -27,11 +27,6 @@ constexpr double swayPeriod = 23.0;
 constexpr float swayRadians = 0.03f;
 constexpr float swayDip = 5.0f;
 
-bool isEmpty (juce::Rectangle<float> r)
-{
-    return ! (r.getWidth() > 0.0f && r.getHeight() > 0.0f);
-}
-
 int edge (double value)
 {
     return (int) juce::jlimit ((double) std::numeric_limits<int>::min(),
@@ -42,7 +37,7 @@ int edge (double value)
 
 bool jellyfishTransform (juce::Rectangle<float> layout, double t, juce::AffineTransform& out)
 {
-    if (isEmpty (layout))
+    if (layout.isEmpty())
         return false;
 
     const auto c = 2.0 * pi * t;
@@ -66,7 +61,7 @@ bool jellyfishTransform (juce::Rectangle<float> layout, double t, juce::AffineTr
 
 bool rattailTransform (juce::Rectangle<float> layout, double t, juce::AffineTransform& out)
 {
-    if (isEmpty (layout))
+    if (layout.isEmpty())
         return false;
 
     const auto c = 2.0 * pi * t;

@@ -16,6 +16,7 @@ const juce::String pedalLayerName { "pedal" };
 const juce::String pedalOpaqueName { "pedalOpaque" };
 const std::array<juce::String, ZorbelModeToggle::numPositions> toggleFrameNames { "toggleUp", "toggleFull", "toggleDown" };
 
+constexpr int rattailIndex = 0;
 constexpr int jellyfishIndex = 1;
 
 constexpr int faceWidth = 960;
@@ -64,14 +65,9 @@ vx::ArtSource productArt()
     return { BinaryData::namedResourceList, BinaryData::namedResourceListSize, BinaryData::getNamedResource };
 }
 
-bool hasArea (juce::Rectangle<float> r)
-{
-    return r.getWidth() > 0.0f && r.getHeight() > 0.0f;
-}
-
 const juce::String& creatureName (int index)
 {
-    return creatureNames[index == jellyfishIndex ? 1 : 0];
+    return creatureNames[(size_t) (index == jellyfishIndex ? jellyfishIndex : rattailIndex)];
 }
 } // namespace
 
@@ -245,7 +241,7 @@ void ZorbelEditor::drawLayer (juce::Graphics& g, const juce::String& name, float
         return;
 
     const auto rect = layoutRect (name);
-    if (hasArea (rect))
+    if (! rect.isEmpty())
         layer->draw (g, designToComponent (rect), pixelScale, juce::RectanglePlacement::stretchToFit);
 }
 
@@ -344,7 +340,7 @@ bool ZorbelEditor::hasCreatureArt() const
         return false;
 
     for (const auto& name : creatureNames)
-        if (art.findLayer (name) != nullptr && hasArea (layoutRect (name)))
+        if (art.findLayer (name) != nullptr && ! layoutRect (name).isEmpty())
             return true;
 
     return false;
@@ -455,7 +451,7 @@ void ZorbelEditor::drawCreatures (juce::Graphics& g, float pixelScale)
         const auto layout = layoutRect (creatureNames[(size_t) index]);
         juce::AffineTransform transform;
 
-        if (! image.isValid() || ! hasArea (layout) || ! creatureTransform (index, motionSeconds, transform))
+        if (! image.isValid() || layout.isEmpty() || ! creatureTransform (index, motionSeconds, transform))
             continue;
 
         const auto box = layout.transformedBy (transform);
@@ -473,14 +469,14 @@ void ZorbelEditor::drawCreatures (juce::Graphics& g, float pixelScale)
 
     auto* pedal = art.findLayer (pedalLayerName);
     const auto pedalRect = layoutRect (pedalLayerName);
-    if (pedal == nullptr || ! hasArea (pedalRect))
+    if (pedal == nullptr || pedalRect.isEmpty())
         return;
 
     // Only the pedal's overlap with each creature is drawn again, so the creatures pass behind it.
     for (size_t i = 0; i < numBoxes; ++i)
     {
         const auto overlap = pedalRect.getIntersection (boxes[i]);
-        if (! hasArea (overlap))
+        if (overlap.isEmpty())
             continue;
 
         juce::Graphics::ScopedSaveState state (g);

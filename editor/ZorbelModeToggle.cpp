@@ -17,11 +17,6 @@ int clampPosition (int position)
 {
     return juce::jlimit (ZorbelModeToggle::up, ZorbelModeToggle::down, position);
 }
-
-bool hasArea (juce::Rectangle<float> r)
-{
-    return r.getWidth() > 0.0f && r.getHeight() > 0.0f;
-}
 } // namespace
 
 ZorbelModeToggle::ZorbelModeToggle (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID)
@@ -83,7 +78,7 @@ void ZorbelModeToggle::syncFromParameter (float value)
 
 int ZorbelModeToggle::hitZone (juce::Point<float> p) const
 {
-    if (! vectorFallback && hasArea (lever))
+    if (! vectorFallback && ! lever.isEmpty())
     {
         // Containment is half-open: a shared edge belongs to the lower or righter rectangle.
         if (wordFull.contains (p))
@@ -121,7 +116,7 @@ void ZorbelModeToggle::mouseDown (const juce::MouseEvent&)
 
 void ZorbelModeToggle::mouseDrag (const juce::MouseEvent& event)
 {
-    const auto travel = hasArea (lever) ? lever.getHeight() : (float) getHeight();
+    const auto travel = lever.isEmpty() ? (float) getHeight() : lever.getHeight();
     const auto step = juce::jmax (travel / dragStepDivisions, minimumDragStep);
     const auto steps = (int) ((float) event.getDistanceFromDragStartY() / step);
 
