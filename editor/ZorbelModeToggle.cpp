@@ -95,8 +95,9 @@ int ZorbelModeToggle::hitZone (juce::Point<float> p) const
         return full;
     }
 
-    const auto rows = p.y * (float) numPositions / (float) juce::jmax (getHeight(), 1);
-    return clampPosition ((int) rows);
+    // Limited before the cast, so that far-off points can't overflow the int.
+    const auto row = p.y * (float) numPositions / (float) juce::jmax (getHeight(), 1);
+    return (int) juce::jlimit ((float) up, (float) down, row);
 }
 
 int ZorbelModeToggle::positionForName (const juce::String& text) const

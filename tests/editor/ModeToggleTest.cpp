@@ -149,7 +149,8 @@ TEST_F (ModeToggleTest, RowsWithoutArtSplitTheHeightInThirds)
     toggle.setBounds (0, 0, 102, 180);
     const std::pair<float, int> cases[] = { { -5.0f, up },      { 0.0f, up },      { 59.9f, up },
                                             { 60.0f, full },    { 119.9f, full },  { 120.0f, down },
-                                            { 179.9f, down },   { 180.0f, down },  { 1000.0f, down } };
+                                            { 179.9f, down },   { 180.0f, down },  { 1000.0f, down },
+                                            { -1.0e30f, up },   { 1.0e30f, down } };
 
     for (const auto vector : { true, false })
     {
