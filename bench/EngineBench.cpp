@@ -1,8 +1,11 @@
 #include "processor/OctaveEngine.h"
+#include "support/ReferenceOctaveEngine.h"
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <ctime>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,13 +14,21 @@ namespace
 {
 constexpr double sampleRate = 48000.0;
 constexpr int blockSize = 512;
+constexpr int blocksPerTiming = 16; // keeps the clock's own cost small beside quiet scenes
 constexpr int noiseLength = 48000;
 
 enum Mode { up = 0, down = 1, full = 2 };
 
 enum class Scene { active, switchedOff, settledSilence };
 
-/** Stereo noise fed through the engine block by block, as a host would. */
+double threadSeconds()
+{
+    timespec now {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double> (now.tv_sec) + 1.0e-9 * static_cast<double> (now.tv_nsec);
+}
+
+/** Stereo noise fed through an engine block by block, as a host would. */
 template <typename Engine>
 class StereoRun
 {
@@ -35,15 +46,13 @@ public:
 
         engine.prepare (sampleRate, octave, mode, true);
 
-        for (int i = 0; i < noiseLength / blockSize; ++i)
-            runBlock();
+        runBlocks (noiseLength / blockSize);
 
         if (scene == Scene::switchedOff)
         {
             engine.setTargets (octave, mode, false);
 
-            for (int i = 0; i < 10; ++i)
-                runBlock();
+            runBlocks (10);
         }
         else if (scene == Scene::settledSilence)
         {
@@ -51,69 +60,97 @@ public:
             std::fill (right.begin(), right.end(), 0.0f);
 
             while (! (engine.getChannel (0).settled && engine.getChannel (1).settled))
-                runBlock();
+                runBlocks (1);
         }
+
+        // Switched off the engine leaves the buffer as it is, settled it writes zeros:
+        // only an active run needs fresh input each block.
+        refill = scene == Scene::active;
     }
 
-    void runBlock()
+    /** Runs blocks and returns the thread CPU time they took, input copies included. */
+    double runBlocks (int count)
     {
-        if (position + blockSize > noiseLength)
-            position = 0;
+        const double started = threadSeconds();
 
-        std::copy_n (left.data() + position, blockSize, work[0]);
-        std::copy_n (right.data() + position, blockSize, work[1]);
-        float* channels[] = { work[0], work[1] };
-        engine.process (channels, 2, blockSize);
-        benchmark::DoNotOptimize (work);
-        position += blockSize;
+        for (int i = 0; i < count; ++i)
+        {
+            if (position + blockSize > noiseLength)
+                position = 0;
+
+            if (refill)
+            {
+                std::copy_n (left.data() + position, blockSize, work[0]);
+                std::copy_n (right.data() + position, blockSize, work[1]);
+            }
+
+            float* channels[] = { work[0], work[1] };
+            engine.process (channels, 2, blockSize);
+            benchmark::DoNotOptimize (work);
+            position += blockSize;
+        }
+
+        return threadSeconds() - started;
     }
 
 private:
     Engine engine;
     std::vector<float> left, right;
-    float work[2][blockSize];
+    float work[2][blockSize] {};
     int position = 0;
+    bool refill = true;
 };
 
-template <typename Engine>
-void runEngine (benchmark::State& state, int mode, float octave, Scene scene)
+double nanosecondsPerSample (double seconds, double samples)
 {
-    StereoRun<Engine> run (mode, octave, scene);
-
-    for (auto _ : state)
-        run.runBlock();
-
-    const auto samples = static_cast<double> (state.iterations()) * blockSize;
-    state.counters["ns_per_stereo_sample"] = benchmark::Counter (samples * 1.0e-9,
-                                                                 benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-    state.counters["realtime_factor"] = benchmark::Counter (samples / sampleRate, benchmark::Counter::kIsRate);
+    return samples > 0.0 ? 1.0e9 * seconds / samples : 0.0;
 }
 
-struct Case
+/** Runs the reference and the fast engine on the same input, alternating block by block so
+    that both see the same machine load. Quiet scenes also time the fast engine at Full,
+    octave 8, to give their cost as a share of active processing.
+*/
+void compareEngines (benchmark::State& state, int mode, float octave, Scene scene)
 {
-    const char* name;
-    int mode;
-    float octave;
-    Scene scene;
-};
+    StereoRun<ReferenceOctaveEngine> reference (mode, octave, scene);
+    StereoRun<OctaveEngine> fast (mode, octave, scene);
+    std::optional<StereoRun<OctaveEngine>> active;
 
-constexpr Case cases[] = {
-    { "up_octave5", up, 5.0f, Scene::active },
-    { "up_octave8", up, 8.0f, Scene::active },
-    { "full_octave5", full, 5.0f, Scene::active },
-    { "full_octave8", full, 8.0f, Scene::active },
-    { "down_octave5", down, 5.0f, Scene::active },
-    { "down_octave8", down, 8.0f, Scene::active },
-    { "switched_off", full, 8.0f, Scene::switchedOff },
-    { "settled_silence", full, 8.0f, Scene::settledSilence },
-};
+    if (scene != Scene::active)
+        active.emplace (full, 8.0f, Scene::active);
 
-const bool registered = []
-{
-    for (const auto& c : cases)
-        benchmark::RegisterBenchmark ((std::string ("OctaveEngine/") + c.name).c_str(),
-                                      runEngine<OctaveEngine>, c.mode, c.octave, c.scene);
-    return true;
-}();
+    double referenceSeconds = 0.0, fastSeconds = 0.0, activeSeconds = 0.0;
+
+    for (auto _ : state)
+    {
+        referenceSeconds += reference.runBlocks (blocksPerTiming);
+        fastSeconds += fast.runBlocks (blocksPerTiming);
+
+        if (active)
+            activeSeconds += active->runBlocks (blocksPerTiming);
+    }
+
+    const auto samples = static_cast<double> (state.iterations()) * blocksPerTiming * blockSize;
+    const double fastNs = nanosecondsPerSample (fastSeconds, samples);
+
+    state.counters["reference_ns"] = nanosecondsPerSample (referenceSeconds, samples);
+    state.counters["fast_ns"] = fastNs;
+    state.counters["speedup"] = fastSeconds > 0.0 ? referenceSeconds / fastSeconds : 0.0;
+    state.counters["fast_rt_factor"] = fastSeconds > 0.0 ? samples / sampleRate / fastSeconds : 0.0;
+    state.counters["reference_rt_factor"] = referenceSeconds > 0.0 ? samples / sampleRate / referenceSeconds : 0.0;
+
+    if (active)
+        state.counters["share_of_full8_pct"] = 100.0 * fastNs / nanosecondsPerSample (activeSeconds, samples);
+}
 } // namespace
 
+// Times are thread CPU time per stereo sample at 48 kHz; the real-time factor is audio
+// seconds per CPU second.
+BENCHMARK_CAPTURE (compareEngines, full_octave8, full, 8.0f, Scene::active);
+BENCHMARK_CAPTURE (compareEngines, full_octave5, full, 5.0f, Scene::active);
+BENCHMARK_CAPTURE (compareEngines, up_octave8, up, 8.0f, Scene::active);
+BENCHMARK_CAPTURE (compareEngines, up_octave5, up, 5.0f, Scene::active);
+BENCHMARK_CAPTURE (compareEngines, down_octave8, down, 8.0f, Scene::active);
+BENCHMARK_CAPTURE (compareEngines, down_octave5, down, 5.0f, Scene::active);
+BENCHMARK_CAPTURE (compareEngines, switched_off, full, 8.0f, Scene::switchedOff);
+BENCHMARK_CAPTURE (compareEngines, settled_silence, full, 8.0f, Scene::settledSilence);

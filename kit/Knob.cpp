@@ -3,13 +3,13 @@
 #include "kit/ArtSet.h"
 #include "kit/ControlParameterIndex.h"
 #include "kit/Fonts.h"
+#include "kit/LookAndFeel.h"
 
 namespace vx
 {
 
 namespace
 {
-const juce::Identifier knobArtProperty { "vxKnobArt" };
 const juce::String defaultKnobLayer { "knob" };
 
 constexpr int textBoxWidth = 72;
@@ -58,7 +58,7 @@ Knob::~Knob() = default;
 void Knob::setArt (ArtSet* newArt, const juce::String& layerName)
 {
     art = newArt;
-    slider.getProperties().set (knobArtProperty, layerName);
+    slider.getProperties().set (LookAndFeel::knobArtProperty(), layerName);
     valueWindow.art = newArt;
     valueWindow.repaint();
 
@@ -124,7 +124,7 @@ bool Knob::hasArtLayer() const
     if (art == nullptr)
         return false;
 
-    const auto layerName = slider.getProperties().getWithDefault (knobArtProperty, defaultKnobLayer).toString();
+    const auto layerName = slider.getProperties().getWithDefault (LookAndFeel::knobArtProperty(), defaultKnobLayer).toString();
     return art->findLayer (layerName) != nullptr;
 }
 

@@ -12,18 +12,6 @@ namespace vx
 
 namespace
 {
-    const juce::Identifier& knobArtProperty()
-    {
-        static const juce::Identifier id { "vxKnobArt" };
-        return id;
-    }
-
-    const juce::Identifier& knobMarginProperty()
-    {
-        static const juce::Identifier id { "vxKnobMargin" };
-        return id;
-    }
-
     constexpr float defaultKnobMargin = 6.0f;
     constexpr float disabledKnobVeilAlpha = 0.55f;
     constexpr float textHeight = 14.0f;
@@ -35,6 +23,18 @@ namespace
     constexpr int popupEditorMargin = 32;
     constexpr int popupExtraHeight = 8;
 } // namespace
+
+const juce::Identifier& LookAndFeel::knobArtProperty()
+{
+    static const juce::Identifier id { "vxKnobArt" };
+    return id;
+}
+
+const juce::Identifier& LookAndFeel::knobMarginProperty()
+{
+    static const juce::Identifier id { "vxKnobMargin" };
+    return id;
+}
 
 LookAndFeel::LookAndFeel()
 {

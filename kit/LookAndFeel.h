@@ -31,6 +31,11 @@ public:
                            float rotaryStartAngle, float rotaryEndAngle, juce::Slider& slider) override;
     juce::Label* createSliderTextBox (juce::Slider& slider) override;
 
+    /** Slider property naming the knob's art layer ("knob" when absent). */
+    static const juce::Identifier& knobArtProperty();
+    /** Slider property: pixels between the slider's bounds and the drawn knob (6 when absent). */
+    static const juce::Identifier& knobMarginProperty();
+
     /** Not owned; null means vector drawing only. */
     ArtSet* art = nullptr;
 

@@ -1,7 +1,9 @@
 #include "OctaveEngine.h"
+#include "SimdLanes.h"
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -83,6 +85,21 @@ bool isSilentSample (float sample)
 {
     return ! std::isfinite (sample) || std::abs (sample) <= silenceThreshold;
 }
+
+// Without early exit, so that the common full-length case vectorises.
+bool isSilentBlock (const float* samples, int length)
+{
+    constexpr float largest = std::numeric_limits<float>::max();
+    bool loud = false;
+
+    for (int k = 0; k < length; ++k)
+    {
+        const float magnitude = std::abs (samples[k]);
+        loud |= magnitude > silenceThreshold && magnitude <= largest; // false for NaN and infinity
+    }
+
+    return ! loud;
+}
 } // namespace
 
 struct OctaveEngine::SubBlockMix
@@ -92,6 +109,7 @@ struct OctaveEngine::SubBlockMix
 };
 
 OctaveEngine::OctaveEngine()
+    : wideLanes (cpuHasAvx2())
 {
     initChannels();
 }
@@ -178,7 +196,7 @@ void OctaveEngine::processSubBlock (float* const* channelData, int numChannels, 
     const auto previousOn = onAmount;
     onAmount = moveTowards (onAmount, onTarget, onMove);
 
-    const auto gains = computeMix (octaveSmoothed, blend, onAmount);
+    const auto gains = mixFor (octaveSmoothed, blend, onAmount);
 
     SubBlockMix mix;
     mix.start = { dryGain, downGain, upGain };
@@ -199,7 +217,7 @@ void OctaveEngine::processSubBlock (float* const* channelData, int numChannels, 
 
 void OctaveEngine::processChannel (ChannelState& channel, float* samples, int length, const SubBlockMix& mix)
 {
-    const bool silent = std::all_of (samples, samples + length, isSilentSample);
+    const bool silent = isSilentBlock (samples, length);
 
     if (silent && channel.settled)
     {
@@ -224,6 +242,23 @@ void OctaveEngine::processChannel (ChannelState& channel, float* samples, int le
     if (silent)
         channel.settleCheck = true;
 
+    // Fully off, the buffer passes untouched. Without the bank the state is as cleared,
+    // so there is nothing to flush.
+    if (! mix.fullyOff)
+        mixSamples (channel, samples, length, mix);
+
+    if (mix.runBank)
+        flushDenormals (channel);
+
+    if (channel.settleCheck)
+    {
+        channel.settleCheck = false;
+        channel.settled = hasSettled (channel);
+    }
+}
+
+void OctaveEngine::mixSamples (ChannelState& channel, float* samples, int length, const SubBlockMix& mix)
+{
     for (int k = 0; k < length; ++k)
     {
         const double x = isSilentSample (samples[k]) ? 0.0 : static_cast<double> (samples[k]);
@@ -232,9 +267,6 @@ void OctaveEngine::processChannel (ChannelState& channel, float* samples, int le
 
         if (mix.runBank)
             down = downVoiceScale * processBankSample (channel, x, up);
-
-        if (mix.fullyOff)
-            continue;
 
         const double step = k + 1;
         double y = (mix.start.dry + step * mix.increment.dry) * x + (mix.start.down + step * mix.increment.down) * down;
@@ -247,14 +279,19 @@ void OctaveEngine::processChannel (ChannelState& channel, float* samples, int le
 
         samples[k] = static_cast<float> (y);
     }
+}
 
-    flushDenormals (channel);
-
-    if (channel.settleCheck)
+OctaveEngine::MixGains OctaveEngine::mixFor (double octave, double blendAngle, double on) noexcept
+{
+    if (octave != mixOctave || blendAngle != mixBlend || on != mixOn)
     {
-        channel.settleCheck = false;
-        channel.settled = hasSettled (channel);
+        mixGains = computeMix (octave, blendAngle, on);
+        mixOctave = octave;
+        mixBlend = blendAngle;
+        mixOn = on;
     }
+
+    return mixGains;
 }
 
 OctaveEngine::MixGains OctaveEngine::computeMix (double octave, double blendAngle, double on)

@@ -88,6 +88,9 @@ public:
     double getOctaveCoefficient() const noexcept        { return octaveCoefficient; }
     double getBlendStep() const noexcept                { return blendStep; }
     double getOnStep() const noexcept                   { return onStep; }
+    double getOctaveTarget() const noexcept             { return octaveTarget; }
+    double getBlendTarget() const noexcept              { return blendTarget; }
+    double getOnTarget() const noexcept                 { return onTarget; }
     double getOctaveFirstStage() const noexcept         { return octaveFirstStage; }
     double getOctaveSmoothed() const noexcept           { return octaveSmoothed; }
     double getBlend() const noexcept                    { return blend; }
@@ -102,7 +105,9 @@ private:
 
     void processSubBlock (float* const* channelData, int numChannels, int start, int length);
     void processChannel (ChannelState& channel, float* samples, int length, const SubBlockMix& mix);
+    void mixSamples (ChannelState& channel, float* samples, int length, const SubBlockMix& mix);
     bool hasSettled (const ChannelState& channel) const noexcept;
+    MixGains mixFor (double octave, double blendAngle, double on) noexcept;
 
     void initChannels();
     void designBank();
@@ -135,4 +140,9 @@ private:
     BiquadCoefficients upHighPass;
 
     bool downVoiceActive = true;
+    bool wideLanes = false;
+
+    // The last mix law result: held values need no pow or sin per sub-block.
+    double mixOctave = -1.0, mixBlend = -1.0, mixOn = -1.0;
+    MixGains mixGains;
 };

@@ -1,4 +1,5 @@
 #include "OctaveEngine.h"
+#include "SimdLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -64,21 +65,184 @@ double runSection (const OctaveEngine::BiquadCoefficients& f, OctaveEngine::Biqu
     return y;
 }
 
+// Branch-free so that it vectorises; a NaN fails the test and stays.
+double flushed (double value)
+{
+    return std::abs (value) < flushThreshold ? 0.0 : value;
+}
+
 void flushArray (double* values)
 {
     for (int k = 0; k < OctaveEngine::maxBins; ++k)
-        if (std::abs (values[k]) < flushThreshold)
-            values[k] = 0.0;
+        values[k] = flushed (values[k]);
 }
 
 void flushState (OctaveEngine::BiquadState& state)
 {
-    if (std::abs (state.s1) < flushThreshold)
-        state.s1 = 0.0;
-
-    if (std::abs (state.s2) < flushThreshold)
-        state.s2 = 0.0;
+    state.s1 = flushed (state.s1);
+    state.s2 = flushed (state.s2);
 }
+
+struct BinTables
+{
+    const double* cos;
+    const double* sin;
+    const double* gain;
+};
+
+#if defined(__GNUC__) && ! defined(__clang__)
+ #pragma GCC diagnostic push
+ #pragma GCC diagnostic ignored "-Wpsabi" // only ever inlined into a caller built for its lanes
+#endif
+
+/** Adds the live lanes to the sum one at a time, lowest bin first. This serial chain is the
+    price of bit-identical sums; unrolled, it overlaps with the divisions of the next lanes.
+*/
+template <typename Lanes>
+inline double addInBinOrder (double sum, const typename Lanes::Vector& terms, int liveBins)
+{
+    if (liveBins >= Lanes::width)
+    {
+       #pragma GCC unroll 4
+        for (int j = 0; j < Lanes::width; ++j)
+            sum += Lanes::lane (terms, j);
+    }
+    else
+    {
+        for (int j = 0; j < liveBins; ++j)
+            sum += Lanes::lane (terms, j);
+    }
+
+    return sum;
+}
+
+/** Advances every bin by one sample and returns the sums of the bins' up and down terms.
+
+    Bins are padded to whole lanes; the padding has zero coefficients, so its state stays
+    as cleared and its terms are never summed. The sums take the terms one by one in
+    ascending bin order, as plain scalar code would, so every width gives the same bits.
+    Two passes (resonators, then down oscillators) keep each pass's dependency chains short
+    enough for several lane groups to be in flight beside the divisions.
+*/
+template <typename Lanes>
+inline void runBins (const BinTables& tables, OctaveEngine::ChannelState& ch, double input, bool downActive,
+                     int binCount, double& upResult, double& downResult)
+{
+    using V = typename Lanes::Vector;
+    const V x = Lanes::broadcast (input);
+    const V one = Lanes::broadcast (1.0);
+    const int laneCount = (binCount + Lanes::width - 1) / Lanes::width * Lanes::width;
+
+    const double* const cosTable = tables.cos;
+    const double* const sinTable = tables.sin;
+    const double* const gainTable = tables.gain;
+    alignas (32) double magnitudes[OctaveEngine::maxBins];
+    alignas (32) double inverseNorms[OctaveEngine::maxBins];
+    double upSum = 0.0;
+
+    for (int k = 0; k < laneCount; k += Lanes::width)
+    {
+        const V c = Lanes::load (cosTable + k);
+        const V s = Lanes::load (sinTable + k);
+        const V g = Lanes::load (gainTable + k);
+
+        const V a = Lanes::load (ch.stage1Re + k);
+        const V b = Lanes::load (ch.stage1Im + k);
+        const V a1 = a * c - b * s + g * x;
+        const V b1 = a * s + b * c;
+        Lanes::store (ch.stage1Re + k, a1);
+        Lanes::store (ch.stage1Im + k, b1);
+
+        const V p = Lanes::load (ch.stage2Re + k);
+        const V q = Lanes::load (ch.stage2Im + k);
+        const V re = p * c - q * s + g * a1;
+        const V im = p * s + q * c + g * b1;
+        Lanes::store (ch.stage2Re + k, re);
+        Lanes::store (ch.stage2Im + k, im);
+
+        // Real part of z^2 / |z|: the bin at twice its frequency with its own amplitude.
+        const V m = Lanes::sqrt (im * im + re * re);
+        const V upTerms = (re * re - im * im) / (m > magnitudeFloor ? m : one);
+
+        if (downActive)
+        {
+            const V norm = m * Lanes::load (ch.prevStage2Mag + k);
+            Lanes::store (magnitudes + k, m);
+            Lanes::store (inverseNorms + k, norm > magnitudeFloor ? one / norm : one);
+        }
+        else
+        {
+            Lanes::store (ch.prevStage2Re + k, re);
+            Lanes::store (ch.prevStage2Im + k, im);
+            Lanes::store (ch.prevStage2Mag + k, m);
+        }
+
+        upSum = addInBinOrder<Lanes> (upSum, upTerms, binCount - k);
+    }
+
+    upResult = upSum;
+    downResult = 0.0;
+
+    if (! downActive)
+        return;
+
+    double downSum = 0.0;
+
+    for (int k = 0; k < laneCount; k += Lanes::width)
+    {
+        const V re = Lanes::load (ch.stage2Re + k);
+        const V im = Lanes::load (ch.stage2Im + k);
+        const V m = Lanes::load (magnitudes + k);
+        const V prevRe = Lanes::load (ch.prevStage2Re + k);
+        const V prevIm = Lanes::load (ch.prevStage2Im + k);
+        const V oscRe = Lanes::load (ch.downOscRe + k);
+        const V oscIm = Lanes::load (ch.downOscIm + k);
+
+        // H + iS = 1 + e^(i delta): its direction is half the phase step since the last sample.
+        const auto valid = m * Lanes::load (ch.prevStage2Mag + k) > magnitudeFloor;
+        const V f = Lanes::load (inverseNorms + k);
+        const V sinPart = (prevRe * im - prevIm * re) * f;
+        const V cosPart = (prevIm * im + prevRe * re) * f + 1.0;
+        const V lengthSquared = sinPart * sinPart + cosPart * cosPart;
+        const auto ok = valid & (lengthSquared > halfStepFloor);
+
+        const V l = one / Lanes::sqrt (ok ? lengthSquared : one);
+        const V nr = (oscRe * cosPart - oscIm * sinPart) * l;
+        const V ni = (oscIm * cosPart + oscRe * sinPart) * l;
+        const V correction = 1.5 - (ni * ni + nr * nr) * 0.5;
+        const V newRe = ok ? correction * nr : oscRe;
+        Lanes::store (ch.downOscRe + k, newRe);
+        Lanes::store (ch.downOscIm + k, ok ? correction * ni : oscIm);
+
+        Lanes::store (ch.prevStage2Re + k, re);
+        Lanes::store (ch.prevStage2Im + k, im);
+        Lanes::store (ch.prevStage2Mag + k, m);
+
+        const V downTerms = newRe * m;
+
+        downSum = addInBinOrder<Lanes> (downSum, downTerms, binCount - k);
+    }
+
+    downResult = downSum;
+}
+
+#if defined(__GNUC__) && ! defined(__clang__)
+ #pragma GCC diagnostic pop
+#endif
+
+#if ZORBEL_X86_LANES
+__attribute__ ((flatten)) void runBinsSse2 (const BinTables& tables, OctaveEngine::ChannelState& ch, double input,
+                                            bool downActive, int binCount, double& upSum, double& downSum)
+{
+    runBins<Sse2Lanes> (tables, ch, input, downActive, binCount, upSum, downSum);
+}
+
+__attribute__ ((target ("avx2"), flatten)) void runBinsAvx2 (const BinTables& tables, OctaveEngine::ChannelState& ch, double input,
+                                                             bool downActive, int binCount, double& upSum, double& downSum)
+{
+    runBins<Avx2Lanes> (tables, ch, input, downActive, binCount, upSum, downSum);
+}
+#endif
 } // namespace
 
 void OctaveEngine::ChannelState::clearBank()
@@ -132,6 +296,11 @@ void OctaveEngine::designBank()
         centre += bandwidth;
     }
 
+    // The lanes run past the last bin; zero coefficients keep that padding silent.
+    std::fill (resonatorCos + binCount, resonatorCos + maxBins, 0.0);
+    std::fill (resonatorSin + binCount, resonatorSin + maxBins, 0.0);
+    std::fill (resonatorGain + binCount, resonatorGain + maxBins, 0.0);
+
     const double filterLimit = filterLimitRatio * sampleRate;
     const double downCutoff = std::min (filterLimit, downLowPassHz);
     const double upCutoff = std::min (filterLimit, upLowPassHz);
@@ -145,40 +314,17 @@ void OctaveEngine::designBank()
 
 double OctaveEngine::processBankSample (ChannelState& ch, double x, double& up)
 {
-    up = 0.0;
-    double upSum = 0.0;
+    const BinTables tables { resonatorCos, resonatorSin, resonatorGain };
+    double upSum, downSum;
 
-    for (int k = 0; k < binCount; ++k)
-    {
-        const double c = resonatorCos[k];
-        const double s = resonatorSin[k];
-        const double g = resonatorGain[k];
-
-        const double a = ch.stage1Re[k];
-        const double b = ch.stage1Im[k];
-        const double a1 = a * c - b * s + g * x;
-        const double b1 = a * s + b * c;
-        ch.stage1Re[k] = a1;
-        ch.stage1Im[k] = b1;
-
-        const double p = ch.stage2Re[k];
-        const double q = ch.stage2Im[k];
-        const double re = p * c - q * s + g * a1;
-        const double im = p * s + q * c + g * b1;
-        ch.stage2Re[k] = re;
-        ch.stage2Im[k] = im;
-
-        // Real part of z^2 / |z|: the bin at twice its frequency with its own amplitude.
-        const double m = std::sqrt (im * im + re * re);
-        upSum += (re * re - im * im) / (m > magnitudeFloor ? m : 1.0);
-
-        if (! downVoiceActive)
-        {
-            ch.prevStage2Re[k] = re;
-            ch.prevStage2Im[k] = im;
-            ch.prevStage2Mag[k] = m;
-        }
-    }
+   #if ZORBEL_X86_LANES
+    if (wideLanes)
+        runBinsAvx2 (tables, ch, x, downVoiceActive, binCount, upSum, downSum);
+    else
+        runBinsSse2 (tables, ch, x, downVoiceActive, binCount, upSum, downSum);
+   #else
+    runBins<ScalarLanes> (tables, ch, x, downVoiceActive, binCount, upSum, downSum);
+   #endif
 
     double u = 2.0 * upSum;
     u = runSection (upLowPass[0], ch.upLowPassState[0], u);
@@ -187,49 +333,6 @@ double OctaveEngine::processBankSample (ChannelState& ch, double x, double& up)
 
     if (! downVoiceActive)
         return 0.0;
-
-    double downSum = 0.0;
-
-    for (int k = 0; k < binCount; ++k)
-    {
-        const double re = ch.stage2Re[k];
-        const double im = ch.stage2Im[k];
-        const double m = std::sqrt (re * re + im * im);
-        const double prevRe = ch.prevStage2Re[k];
-        const double prevIm = ch.prevStage2Im[k];
-        const double prevMag = ch.prevStage2Mag[k];
-        const double oscRe = ch.downOscRe[k];
-        const double oscIm = ch.downOscIm[k];
-
-        // H + iS = 1 + e^(i delta): its direction is half the phase step since the last sample.
-        const double norm = m * prevMag;
-        const bool valid = norm > magnitudeFloor;
-        const double f = valid ? 1.0 / norm : 1.0;
-        const double sinPart = (prevRe * im - prevIm * re) * f;
-        const double cosPart = (prevIm * im + prevRe * re) * f + 1.0;
-        double lengthSquared = sinPart * sinPart + cosPart * cosPart;
-        const bool ok = valid && lengthSquared > halfStepFloor;
-
-        if (! ok)
-            lengthSquared = 1.0;
-
-        const double l = 1.0 / std::sqrt (lengthSquared);
-        const double nr = (oscRe * cosPart - oscIm * sinPart) * l;
-        const double ni = (oscIm * cosPart + oscRe * sinPart) * l;
-        const double correction = 1.5 - (ni * ni + nr * nr) * 0.5;
-
-        if (ok)
-        {
-            ch.downOscRe[k] = correction * nr;
-            ch.downOscIm[k] = correction * ni;
-        }
-
-        ch.prevStage2Re[k] = re;
-        ch.prevStage2Im[k] = im;
-        ch.prevStage2Mag[k] = m;
-
-        downSum += ch.downOscRe[k] * m;
-    }
 
     double d = 2.0 * downSum;
     d = runSection (downLowPass[0], ch.downLowPassState[0], d);

@@ -12,6 +12,11 @@ public:
 
     void setDownVoiceActive (bool active) { engine.downVoiceActive = active; }
 
+    /** Chooses between the widest lanes the processor has and the baseline ones. */
+    void setWideLanes (bool wide) { engine.wideLanes = wide; }
+
+    bool usesWideLanes() const { return engine.wideLanes; }
+
     double processBankSample (int index, double x, double& up)
     {
         return engine.processBankSample (engine.channels[index], x, up);

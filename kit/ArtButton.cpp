@@ -1,0 +1,87 @@
+#include "kit/ArtButton.h"
+
+#include "kit/ArtSet.h"
+#include "kit/GlyphText.h"
+#include "kit/Palette.h"
+
+namespace vx
+{
+
+namespace
+{
+    constexpr int defaultButtonFrames = 2;
+    constexpr int onFrame = 1;
+    constexpr int highlightedFrame = 2;
+
+    constexpr float captionSideInset = 0.1f;
+    constexpr float captionTopInset = 0.3f;
+    constexpr float captionWidth = 0.8f;
+    constexpr float captionHeight = 0.4f;
+
+    juce::Rectangle<float> captionArea (juce::Rectangle<float> bounds)
+    {
+        return { bounds.getX() + captionSideInset * bounds.getWidth(),
+                 bounds.getY() + captionTopInset * bounds.getHeight(),
+                 juce::jmax (captionWidth * bounds.getWidth(), 0.0f),
+                 juce::jmax (captionHeight * bounds.getHeight(), 0.0f) };
+    }
+} // namespace
+
+ArtButton::ArtButton (const juce::String& text)
+    : juce::TextButton (text)
+{
+    setTitle (text);
+    setDescription (text);
+}
+
+ArtButton::~ArtButton() = default;
+
+void ArtButton::setWordFrame (int index, int frames)
+{
+    wordIndex = index;
+    wordFrames = frames;
+    repaint();
+}
+
+int ArtButton::buttonFrame (int frames, bool highlighted, bool down) const
+{
+    auto frame = 0;
+
+    if (down || getToggleState())
+        frame = onFrame;
+    else if (highlighted && frames > highlightedFrame)
+        frame = highlightedFrame;
+
+    return juce::jmin (frame, frames - 1);
+}
+
+void ArtButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
+{
+    if (art == nullptr || art->button == nullptr)
+    {
+        juce::TextButton::paintButton (g, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
+        return;
+    }
+
+    const auto bounds = getLocalBounds().toFloat();
+    const auto pixelScale = art->pixelScale (g);
+    const auto frames = art->manifest.frameCount ("button", defaultButtonFrames);
+
+    art->button->drawFrame (g, bounds, pixelScale,
+                            buttonFrame (frames, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown), frames);
+
+    if (wordIndex >= 0 && wordFrames > 0)
+    {
+        if (auto* words = art->findLayer ("words"))
+        {
+            words->drawFrame (g, bounds, pixelScale, wordIndex, wordFrames);
+            return;
+        }
+    }
+
+    // The caption colour follows the toggle state only, so a press alone doesn't flash it.
+    drawGlyphText (g, *art, getButtonText(), captionArea (bounds), juce::Justification::centred, pixelScale,
+                   getToggleState() ? Palette::ink : Palette::cream);
+}
+
+} // namespace vx

@@ -1,0 +1,16 @@
+#include "kit/RadioGroupIdCounter.h"
+
+namespace vx
+{
+
+namespace
+{
+    RadioGroupIdCounter processCounter;
+} // namespace
+
+int nextRadioGroupId()
+{
+    return processCounter.next();
+}
+
+} // namespace vx

@@ -1,0 +1,151 @@
+#include "processor/OctaveEngine.h"
+#include "support/ReferenceOctaveEngine.h"
+#include "EngineTestSignals.h"
+#include "OctaveEngineProbe.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <limits>
+
+using namespace enginetest;
+
+namespace
+{
+enum class Input { noise, sine, silence, tiny, spiky, click };
+
+struct Segment
+{
+    float octave, octaveEnd; // swept block by block
+    int mode;
+    bool on;
+    Input input;
+    double seconds;
+    int channels;
+};
+
+constexpr int blockSizes[] = { 1, 3, 16, 17, 64, 250, 512, 4096, 31, 128 };
+
+std::vector<float> makeInput (Input kind, int length, double rate, std::uint32_t seed)
+{
+    switch (kind)
+    {
+        case Input::noise: return noise (length, seed);
+        case Input::sine:  return sine (length, 180.0 + seed % 300, rate);
+        case Input::silence: return std::vector<float> ((size_t) length, 0.0f);
+        case Input::tiny:  return std::vector<float> ((size_t) length, (seed % 2) == 0 ? 1.0e-31f : -1.0e-30f);
+        case Input::click:
+        {
+            std::vector<float> samples ((size_t) length, 0.0f);
+            samples[(size_t) (seed % (std::uint32_t) length)] = 0.7f;
+            return samples;
+        }
+        case Input::spiky:
+        {
+            auto samples = noise (length, seed);
+            const float specials[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
+                                       -std::numeric_limits<float>::infinity(), 1.0e-31f, 0.0f };
+            for (size_t i = seed % 13; i < samples.size(); i += 37)
+                samples[i] = specials[i % 5];
+            return samples;
+        }
+    }
+
+    return {};
+}
+
+bool sameState (const OctaveEngine::ChannelState& a, const OctaveEngine::ChannelState& b)
+{
+    return std::memcmp (a.stage1Re, b.stage1Re, sizeof (double) * 9 * OctaveEngine::maxBins) == 0
+        && std::memcmp (a.downLowPassState, b.downLowPassState, sizeof (a.downLowPassState)) == 0
+        && std::memcmp (a.upLowPassState, b.upLowPassState, sizeof (a.upLowPassState)) == 0
+        && std::memcmp (&a.upHighPassState, &b.upHighPassState, sizeof (a.upHighPassState)) == 0
+        && a.settled == b.settled && a.settleCheck == b.settleCheck && a.bankCleared == b.bankCleared;
+}
+
+/** Runs both engines through the script; returns a description of the first difference, or nothing. */
+std::string compareRun (double rate, bool wideLanes)
+{
+    const Segment script[] = {
+        { 8.0f, 8.0f, full, true, Input::noise, 0.15, 2 },
+        { 0.0f, 10.0f, full, true, Input::sine, 0.3, 2 },
+        { 5.0f, 5.0f, down, true, Input::noise, 0.1, 1 },
+        { 9.5f, 9.5f, up, true, Input::spiky, 0.1, 2 },
+        { 9.5f, 2.0f, down, true, Input::sine, 0.1, 2 },
+        { 7.0f, 7.0f, up, true, Input::noise, 0.05, 2 },
+        { 7.0f, 7.0f, full, true, Input::noise, 0.05, 2 },
+        { 8.0f, 8.0f, full, false, Input::noise, 0.05, 2 },
+        { 8.0f, 8.0f, full, false, Input::spiky, 0.05, 2 },
+        { 8.0f, 8.0f, down, true, Input::noise, 0.05, 2 },
+        { 8.0f, 8.0f, full, true, Input::silence, 2.5, 2 }, // long enough to settle
+        { 8.0f, 8.0f, full, true, Input::click, 0.01, 2 },
+        { 8.0f, 8.0f, full, true, Input::tiny, 0.2, 2 },
+        { 0.0f, 0.0f, up, true, Input::noise, 0.05, 2 },
+        { 0.0f, 0.0f, up, true, Input::silence, 0.05, 2 },
+        { 10.0f, 10.0f, up, true, Input::noise, 0.05, 2 },
+        { std::numeric_limits<float>::quiet_NaN(), 0.0f, full, true, Input::noise, 0.02, 2 },
+        { 6.0f, 6.0f, down, true, Input::spiky, 0.1, 2 },
+    };
+
+    OctaveEngine fast;
+    OctaveEngineProbe (fast).setWideLanes (wideLanes);
+    ReferenceOctaveEngine reference;
+    fast.prepare (rate, 8.0f, full, true);
+    reference.prepare (rate, 8.0f, full, true);
+
+    std::uint32_t seed = 1;
+    size_t blockIndex = 0;
+    long position = 0;
+
+    for (size_t s = 0; s < std::size (script); ++s)
+    {
+        const auto& segment = script[s];
+        const int total = (int) (segment.seconds * rate);
+        int done = 0;
+
+        while (done < total)
+        {
+            const int length = std::min (blockSizes[blockIndex++ % std::size (blockSizes)], total - done);
+            const float octave = segment.octave + (segment.octaveEnd - segment.octave) * (float) done / (float) total;
+            fast.setTargets (octave, segment.mode, segment.on);
+            reference.setTargets (octave, segment.mode, segment.on);
+
+            auto left = makeInput (segment.input, length, rate, seed++);
+            auto right = makeInput (segment.input, length, rate, seed++);
+            auto leftReference = left, rightReference = right;
+
+            float* fastData[] = { left.data(), right.data() };
+            float* referenceData[] = { leftReference.data(), rightReference.data() };
+            fast.process (fastData, segment.channels, length);
+            reference.process (referenceData, segment.channels, length);
+
+            if (std::memcmp (left.data(), leftReference.data(), sizeof (float) * (size_t) length) != 0
+                || std::memcmp (right.data(), rightReference.data(), sizeof (float) * (size_t) length) != 0)
+                return "output differs in segment " + std::to_string (s) + " at sample " + std::to_string (position);
+
+            done += length;
+            position += length;
+        }
+
+        if (segment.input == Input::silence && segment.seconds > 1.0 && ! fast.getChannel (0).settled)
+            return "the script's silence did not settle the bank";
+
+        for (int c = 0; c < OctaveEngine::maxChannels; ++c)
+            if (! sameState (fast.getChannel (c), reference.getChannel (c)))
+                return "channel " + std::to_string (c) + " state differs after segment " + std::to_string (s);
+    }
+
+    return {};
+}
+} // namespace
+
+TEST (OctaveEngineReference, FastBankMatchesTheReferenceBitForBit)
+{
+    std::vector<bool> widths { false };
+    if (OctaveEngineProbe (*std::make_unique<OctaveEngine>()).usesWideLanes())
+        widths.push_back (true);
+
+    for (double rate : { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
+        for (bool wide : widths)
+            EXPECT_EQ (compareRun (rate, wide), "") << rate << " Hz, " << (wide ? "wide" : "baseline") << " lanes";
+}
