@@ -1,5 +1,7 @@
 #include "processor/ZorbelProcessor.h"
 
+#include "editor/ZorbelEditor.h"
+
 namespace
 {
 const juce::String productName { "Zorbel" };
@@ -98,7 +100,7 @@ void ZorbelProcessor::runBlock (juce::AudioBuffer<float>& buffer, bool on)
 
 juce::AudioProcessorEditor* ZorbelProcessor::createEditor()
 {
-    return new juce::GenericAudioProcessorEditor (*this);
+    return new ZorbelEditor (*this);
 }
 
 void ZorbelProcessor::getStateInformation (juce::MemoryBlock& destData)

@@ -1,0 +1,203 @@
+#include "EditorTestSupport.h"
+
+#include "platform/Animations.h"
+
+#if JUCE_LINUX
+ #include <dlfcn.h>
+#endif
+
+namespace juce
+{
+// JUCE's own message pump, which its plug-in clients also declare this way.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+// Presses come far enough apart that two of them never make a double-click by accident.
+constexpr int separateClickGap = 2000;
+constexpr int doubleClickGap = 20;
+
+// A bare X server has no window manager, so atoms that JUCE asks for (such as WM_STATE) are missing
+// and the request fails. JUCE installs a forgiving error handler only in its own applications;
+// here, as in a host, that is the process's job, or Xlib's default handler ends it.
+void tolerateXErrors()
+{
+   #if JUCE_LINUX
+    static const bool installed = []
+    {
+        using ErrorHandler = int (*) (void*, void*);
+        using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
+
+        auto* library = dlopen ("libX11.so.6", RTLD_LAZY);
+        auto* setHandler = library != nullptr ? (SetErrorHandler) dlsym (library, "XSetErrorHandler") : nullptr;
+        if (setHandler == nullptr)
+            return false;
+
+        setHandler ([] (void*, void*) { return 0; });
+        return true;
+    }();
+    juce::ignoreUnused (installed);
+   #endif
+}
+} // namespace
+
+namespace helpText
+{
+const juce::String knob {
+    "How much octave: at 0 only your note. Turning up keeps your note at full level and brings the octave "
+    "(up, down or both, as the switch says) in under it, as loud as your note at 7; from 7 to 10 your note "
+    "comes down, and at 10 there is only the octave. The level rises as you turn it up. Double-click to reset."
+};
+const juce::String modeToggle {
+    "Which octave: Up is one octave above your note, Down one octave below, Full both at once. Click above "
+    "the switch's pivot or on UP to move it up, below or on DOWN to move it down, on FULL for Full; drag it, "
+    "scroll, or use the up and down keys. Double-click for Down. Every note of a chord gets its octave, not "
+    "only single notes."
+};
+const juce::String footswitch {
+    "The footswitch: turns the octave on or off. The lure's light is lit while it is on; off, the sound "
+    "passes through untouched."
+};
+} // namespace helpText
+
+HostGestureLog::HostGestureLog (juce::AudioProcessor& processorToWatch) : processor (processorToWatch)
+{
+    processor.addListener (this);
+}
+
+HostGestureLog::~HostGestureLog()
+{
+    processor.removeListener (this);
+}
+
+juce::String HostGestureLog::idOf (int index) const
+{
+    if (auto* parameter = dynamic_cast<juce::RangedAudioParameter*> (processor.getParameters()[index]))
+        return parameter->getParameterID();
+    return juce::String (index);
+}
+
+void HostGestureLog::audioProcessorParameterChanged (juce::AudioProcessor*, int index, float newValue)
+{
+    events.add (idOf (index) + " " + processor.getParameters()[index]->getText (newValue, 0));
+}
+
+void HostGestureLog::audioProcessorParameterChangeGestureBegin (juce::AudioProcessor*, int index)
+{
+    events.add ("begin " + idOf (index));
+}
+
+void HostGestureLog::audioProcessorParameterChangeGestureEnd (juce::AudioProcessor*, int index)
+{
+    events.add ("end " + idOf (index));
+}
+
+void dispatchPendingMessages()
+{
+    while (juce::dispatchNextMessageOnSystemQueue (true))
+    {
+    }
+}
+
+TestWindow::TestWindow (juce::Component& content)
+{
+    tolerateXErrors();
+    host.setBounds (content.getLocalBounds());
+    host.addAndMakeVisible (content);
+    host.addToDesktop (0);
+    host.setVisible (true);
+    dispatchPendingMessages();
+}
+
+TestWindow::~TestWindow()
+{
+    host.removeFromDesktop();
+    host.removeAllChildren();
+}
+
+void TestWindow::send (juce::Point<float> position, juce::ModifierKeys mods, int millisecondsLater)
+{
+    time += millisecondsLater;
+    host.getPeer()->handleMouseEvent (juce::MouseInputSource::InputSourceType::mouse,
+                                      position,
+                                      mods,
+                                      juce::MouseInputSource::defaultPressure,
+                                      juce::MouseInputSource::defaultOrientation,
+                                      time);
+}
+
+void TestWindow::mouseDown (juce::Point<float> position)
+{
+    send (position, {}, separateClickGap);
+    send (position, juce::ModifierKeys::leftButtonModifier, doubleClickGap);
+}
+
+void TestWindow::mouseUp (juce::Point<float> position)
+{
+    send (position, {}, doubleClickGap);
+}
+
+void TestWindow::click (juce::Point<float> position)
+{
+    mouseDown (position);
+    mouseUp (position);
+}
+
+void TestWindow::doubleClick (juce::Point<float> position)
+{
+    click (position);
+    send (position, juce::ModifierKeys::leftButtonModifier, doubleClickGap);
+    mouseUp (position);
+}
+
+void TestWindow::pressKey (const juce::KeyPress& key)
+{
+    host.getPeer()->handleKeyPress (key);
+}
+
+RepaintLog& RepaintLog::attachTo (juce::Component& component)
+{
+    auto* log = new RepaintLog (component);
+    component.setCachedComponentImage (log);
+    return *log;
+}
+
+bool RepaintLog::invalidateAll()
+{
+    areas.add (component.getLocalBounds());
+    return true;
+}
+
+bool RepaintLog::invalidate (const juce::Rectangle<int>& area)
+{
+    areas.add (area);
+    return true;
+}
+
+juce::Image render (juce::Component& component)
+{
+    juce::Image image (juce::Image::ARGB, component.getWidth(), component.getHeight(), true);
+    juce::Graphics g (image);
+    component.paintEntireComponent (g, false);
+    return image;
+}
+
+bool samePixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
+{
+    for (int y = area.getY(); y < area.getBottom(); ++y)
+        for (int x = area.getX(); x < area.getRight(); ++x)
+            if (a.getPixelAt (x, y) != b.getPixelAt (x, y))
+                return false;
+    return true;
+}
+
+ScopedAnimationsDisabled::ScopedAnimationsDisabled()
+{
+    overrideAnimationsDisabled (true);
+}
+
+ScopedAnimationsDisabled::~ScopedAnimationsDisabled()
+{
+    overrideAnimationsDisabled (std::nullopt);
+}
