@@ -2,10 +2,6 @@
 
 #include "platform/Animations.h"
 
-#if JUCE_LINUX
- #include <dlfcn.h>
-#endif
-
 namespace juce
 {
 // JUCE's own message pump, which its plug-in clients also declare this way.
@@ -17,29 +13,6 @@ namespace
 // Presses come far enough apart that two of them never make a double-click by accident.
 constexpr int separateClickGap = 2000;
 constexpr int doubleClickGap = 20;
-
-// A bare X server has no window manager, so atoms that JUCE asks for (such as WM_STATE) are missing
-// and the request fails. JUCE installs a forgiving error handler only in its own applications;
-// here, as in a host, that is the process's job, or Xlib's default handler ends it.
-void tolerateXErrors()
-{
-   #if JUCE_LINUX
-    static const bool installed = []
-    {
-        using ErrorHandler = int (*) (void*, void*);
-        using SetErrorHandler = ErrorHandler (*) (ErrorHandler);
-
-        auto* library = dlopen ("libX11.so.6", RTLD_LAZY);
-        auto* setHandler = library != nullptr ? (SetErrorHandler) dlsym (library, "XSetErrorHandler") : nullptr;
-        if (setHandler == nullptr)
-            return false;
-
-        setHandler ([] (void*, void*) { return 0; });
-        return true;
-    }();
-    juce::ignoreUnused (installed);
-   #endif
-}
 } // namespace
 
 namespace helpText
@@ -102,7 +75,6 @@ void dispatchPendingMessages()
 
 TestWindow::TestWindow (juce::Component& content)
 {
-    tolerateXErrors();
     host.setBounds (content.getLocalBounds());
     host.addAndMakeVisible (content);
     host.addToDesktop (0);
