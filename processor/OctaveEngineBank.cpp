@@ -90,55 +90,50 @@ struct BinTables
     const double* gain;
 };
 
+/** Each bin's up and down terms for every sample of a sub-block, one row per bin.
+    Samples run along the rows so that the sums can take several samples per lane group.
+*/
+struct BinTerms
+{
+    using Rows = double[OctaveEngine::maxBins][OctaveEngine::subBlockLength];
+
+    alignas (32) Rows up;
+    alignas (32) Rows down;
+};
+
 #if defined(__GNUC__) && ! defined(__clang__)
  #pragma GCC diagnostic push
  #pragma GCC diagnostic ignored "-Wpsabi" // only ever inlined into a caller built for its lanes
 #endif
 
-/** Adds the live lanes to the sum one at a time, lowest bin first. This serial chain is the
-    price of bit-identical sums; unrolled, it overlaps with the divisions of the next lanes.
-*/
+/** Writes one lane group of a sample's terms down that sample's column. */
 template <typename Lanes>
-inline double addInBinOrder (double sum, const typename Lanes::Vector& terms, int liveBins)
+inline void storeColumn (BinTerms::Rows& rows, int firstBin, int sample, const typename Lanes::Vector& terms)
 {
-    if (liveBins >= Lanes::width)
-    {
-       #pragma GCC unroll 4
-        for (int j = 0; j < Lanes::width; ++j)
-            sum += Lanes::lane (terms, j);
-    }
-    else
-    {
-        for (int j = 0; j < liveBins; ++j)
-            sum += Lanes::lane (terms, j);
-    }
-
-    return sum;
+    for (int j = 0; j < Lanes::width; ++j)
+        rows[firstBin + j][sample] = Lanes::lane (terms, j);
 }
 
-/** Advances every bin by one sample and returns the sums of the bins' up and down terms.
+/** Advances every bin by one sample and records the bins' up and down terms for it.
 
     Bins are padded to whole lanes; the padding has zero coefficients, so its state stays
-    as cleared and its terms are never summed. The sums take the terms one by one in
-    ascending bin order, as plain scalar code would, so every width gives the same bits.
-    Two passes (resonators, then down oscillators) keep each pass's dependency chains short
-    enough for several lane groups to be in flight beside the divisions.
+    as cleared and its terms are never summed. Two passes (resonators, then down
+    oscillators) keep each pass's dependency chains short enough for several lane groups
+    to be in flight beside the divisions.
 */
 template <typename Lanes>
-inline void runBins (const BinTables& tables, OctaveEngine::ChannelState& ch, double input, bool downActive,
-                     int binCount, double& upResult, double& downResult)
+inline void advanceBins (const BinTables& tables, OctaveEngine::ChannelState& ch, double input, bool downActive,
+                         bool lastSample, int laneCount, int sample, BinTerms& terms)
 {
     using V = typename Lanes::Vector;
     const V x = Lanes::broadcast (input);
     const V one = Lanes::broadcast (1.0);
-    const int laneCount = (binCount + Lanes::width - 1) / Lanes::width * Lanes::width;
 
     const double* const cosTable = tables.cos;
     const double* const sinTable = tables.sin;
     const double* const gainTable = tables.gain;
     alignas (32) double magnitudes[OctaveEngine::maxBins];
     alignas (32) double inverseNorms[OctaveEngine::maxBins];
-    double upSum = 0.0;
 
     for (int k = 0; k < laneCount; k += Lanes::width)
     {
@@ -162,7 +157,7 @@ inline void runBins (const BinTables& tables, OctaveEngine::ChannelState& ch, do
 
         // Real part of z^2 / |z|: the bin at twice its frequency with its own amplitude.
         const V m = Lanes::sqrt (im * im + re * re);
-        const V upTerms = (re * re - im * im) / (m > magnitudeFloor ? m : one);
+        storeColumn<Lanes> (terms.up, k, sample, (re * re - im * im) / (m > magnitudeFloor ? m : one));
 
         if (downActive)
         {
@@ -170,23 +165,16 @@ inline void runBins (const BinTables& tables, OctaveEngine::ChannelState& ch, do
             Lanes::store (magnitudes + k, m);
             Lanes::store (inverseNorms + k, norm > magnitudeFloor ? one / norm : one);
         }
-        else
+        else if (lastSample) // nothing reads them before the down voice runs again
         {
             Lanes::store (ch.prevStage2Re + k, re);
             Lanes::store (ch.prevStage2Im + k, im);
             Lanes::store (ch.prevStage2Mag + k, m);
         }
-
-        upSum = addInBinOrder<Lanes> (upSum, upTerms, binCount - k);
     }
-
-    upResult = upSum;
-    downResult = 0.0;
 
     if (! downActive)
         return;
-
-    double downSum = 0.0;
 
     for (int k = 0; k < laneCount; k += Lanes::width)
     {
@@ -218,12 +206,58 @@ inline void runBins (const BinTables& tables, OctaveEngine::ChannelState& ch, do
         Lanes::store (ch.prevStage2Im + k, im);
         Lanes::store (ch.prevStage2Mag + k, m);
 
-        const V downTerms = newRe * m;
+        storeColumn<Lanes> (terms.down, k, sample, newRe * m);
+    }
+}
 
-        downSum = addInBinOrder<Lanes> (downSum, downTerms, binCount - k);
+/** Sums each sample's terms from 0.0 in ascending bin order, as plain scalar code would,
+    so every width gives the same bits. The lanes hold samples, not bins: the serial chain
+    of adds is shared by a whole lane group, and the groups' chains run side by side.
+*/
+template <typename Lanes>
+inline void sumInBinOrder (const BinTerms::Rows& rows, int binCount, double* sums)
+{
+    using V = typename Lanes::Vector;
+    constexpr int groups = OctaveEngine::subBlockLength / Lanes::width;
+
+    V accumulators[groups];
+
+    for (auto& accumulator : accumulators)
+        accumulator = Lanes::broadcast (0.0);
+
+    for (int k = 0; k < binCount; ++k)
+    {
+       #pragma GCC unroll 16
+        for (int group = 0; group < groups; ++group)
+            accumulators[group] += Lanes::load (rows[k] + group * Lanes::width);
     }
 
-    downResult = downSum;
+    for (int group = 0; group < groups; ++group)
+        Lanes::store (sums + group * Lanes::width, accumulators[group]);
+}
+
+/** Runs the bins over a sub-block's inputs and returns each sample's up and down sums. */
+template <typename Lanes>
+inline void runBins (const BinTables& tables, OctaveEngine::ChannelState& ch, const double* inputs, int length,
+                     bool downActive, int binCount, double* upSums, double* downSums)
+{
+    const int laneCount = (binCount + Lanes::width - 1) / Lanes::width * Lanes::width;
+    BinTerms terms;
+
+    for (int sample = 0; sample < length; ++sample)
+        advanceBins<Lanes> (tables, ch, inputs[sample], downActive, sample == length - 1, laneCount, sample, terms);
+
+    // A short sub-block leaves columns unwritten; the sums run over all of them.
+    for (int k = 0; k < binCount; ++k)
+    {
+        std::fill (terms.up[k] + length, terms.up[k] + OctaveEngine::subBlockLength, 0.0);
+        std::fill (terms.down[k] + length, terms.down[k] + OctaveEngine::subBlockLength, 0.0);
+    }
+
+    sumInBinOrder<Lanes> (terms.up, binCount, upSums);
+
+    if (downActive)
+        sumInBinOrder<Lanes> (terms.down, binCount, downSums);
 }
 
 #if defined(__GNUC__) && ! defined(__clang__)
@@ -231,16 +265,17 @@ inline void runBins (const BinTables& tables, OctaveEngine::ChannelState& ch, do
 #endif
 
 #if ZORBEL_X86_LANES
-__attribute__ ((flatten)) void runBinsSse2 (const BinTables& tables, OctaveEngine::ChannelState& ch, double input,
-                                            bool downActive, int binCount, double& upSum, double& downSum)
+__attribute__ ((flatten)) void runBinsSse2 (const BinTables& tables, OctaveEngine::ChannelState& ch, const double* inputs,
+                                            int length, bool downActive, int binCount, double* upSums, double* downSums)
 {
-    runBins<Sse2Lanes> (tables, ch, input, downActive, binCount, upSum, downSum);
+    runBins<Sse2Lanes> (tables, ch, inputs, length, downActive, binCount, upSums, downSums);
 }
 
-__attribute__ ((target ("avx2"), flatten)) void runBinsAvx2 (const BinTables& tables, OctaveEngine::ChannelState& ch, double input,
-                                                             bool downActive, int binCount, double& upSum, double& downSum)
+__attribute__ ((target ("avx2"), flatten)) void runBinsAvx2 (const BinTables& tables, OctaveEngine::ChannelState& ch,
+                                                             const double* inputs, int length, bool downActive,
+                                                             int binCount, double* upSums, double* downSums)
 {
-    runBins<Avx2Lanes> (tables, ch, input, downActive, binCount, upSum, downSum);
+    runBins<Avx2Lanes> (tables, ch, inputs, length, downActive, binCount, upSums, downSums);
 }
 #endif
 } // namespace
@@ -312,31 +347,41 @@ void OctaveEngine::designBank()
     upHighPass = designSection (FilterKind::highPass, std::min (filterLimit, upHighPassHz), butterworth2Divisor, sampleRate);
 }
 
-double OctaveEngine::processBankSample (ChannelState& ch, double x, double& up)
+void OctaveEngine::processBank (ChannelState& ch, const double* inputs, int length, double* down, double* up)
 {
     const BinTables tables { resonatorCos, resonatorSin, resonatorGain };
-    double upSum, downSum;
+    alignas (32) double upSums[subBlockLength];
+    alignas (32) double downSums[subBlockLength];
 
    #if ZORBEL_X86_LANES
     if (wideLanes)
-        runBinsAvx2 (tables, ch, x, downVoiceActive, binCount, upSum, downSum);
+        runBinsAvx2 (tables, ch, inputs, length, downVoiceActive, binCount, upSums, downSums);
     else
-        runBinsSse2 (tables, ch, x, downVoiceActive, binCount, upSum, downSum);
+        runBinsSse2 (tables, ch, inputs, length, downVoiceActive, binCount, upSums, downSums);
    #else
-    runBins<ScalarLanes> (tables, ch, x, downVoiceActive, binCount, upSum, downSum);
+    runBins<ScalarLanes> (tables, ch, inputs, length, downVoiceActive, binCount, upSums, downSums);
    #endif
 
-    double u = 2.0 * upSum;
-    u = runSection (upLowPass[0], ch.upLowPassState[0], u);
-    u = runSection (upLowPass[1], ch.upLowPassState[1], u);
-    up = runSection (upHighPass, ch.upHighPassState, u);
+    for (int k = 0; k < length; ++k)
+    {
+        double u = 2.0 * upSums[k];
+        u = runSection (upLowPass[0], ch.upLowPassState[0], u);
+        u = runSection (upLowPass[1], ch.upLowPassState[1], u);
+        up[k] = runSection (upHighPass, ch.upHighPassState, u);
+    }
 
     if (! downVoiceActive)
-        return 0.0;
+    {
+        std::fill (down, down + length, 0.0);
+        return;
+    }
 
-    double d = 2.0 * downSum;
-    d = runSection (downLowPass[0], ch.downLowPassState[0], d);
-    return runSection (downLowPass[1], ch.downLowPassState[1], d);
+    for (int k = 0; k < length; ++k)
+    {
+        double d = 2.0 * downSums[k];
+        d = runSection (downLowPass[0], ch.downLowPassState[0], d);
+        down[k] = runSection (downLowPass[1], ch.downLowPassState[1], d);
+    }
 }
 
 void OctaveEngine::flushDenormals (ChannelState& ch)
