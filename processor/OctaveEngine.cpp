@@ -259,14 +259,21 @@ void OctaveEngine::processChannel (ChannelState& channel, float* samples, int le
 
 void OctaveEngine::mixSamples (ChannelState& channel, float* samples, int length, const SubBlockMix& mix)
 {
+    double inputs[subBlockLength] {};
+    double downs[subBlockLength];
+    double ups[subBlockLength];
+
+    for (int k = 0; k < length; ++k)
+        inputs[k] = isSilentSample (samples[k]) ? 0.0 : static_cast<double> (samples[k]);
+
+    if (mix.runBank)
+        processBank (channel, inputs, length, downs, ups);
+
     for (int k = 0; k < length; ++k)
     {
-        const double x = isSilentSample (samples[k]) ? 0.0 : static_cast<double> (samples[k]);
-        double down = 0.0;
-        double up = 0.0;
-
-        if (mix.runBank)
-            down = downVoiceScale * processBankSample (channel, x, up);
+        const double x = inputs[k];
+        const double down = mix.runBank ? downVoiceScale * downs[k] : 0.0;
+        const double up = mix.runBank ? ups[k] : 0.0;
 
         const double step = k + 1;
         double y = (mix.start.dry + step * mix.increment.dry) * x + (mix.start.down + step * mix.increment.down) * down;

@@ -111,7 +111,8 @@ private:
 
     void initChannels();
     void designBank();
-    double processBankSample (ChannelState& channel, double x, double& up);
+    /** Runs a sub-block's inputs through the bank and its voice filters. */
+    void processBank (ChannelState& channel, const double* inputs, int length, double* down, double* up);
     static void flushDenormals (ChannelState& channel);
 
     ChannelState channels[maxChannels];

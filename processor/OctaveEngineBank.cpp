@@ -90,140 +90,204 @@ struct BinTables
     const double* gain;
 };
 
+/** Each bin's up and down terms for every sample of a sub-block, one row per bin.
+    Samples run along the rows so that the sums can take several samples per lane group.
+*/
+struct BinTerms
+{
+    using Rows = double[OctaveEngine::maxBins][OctaveEngine::subBlockLength];
+
+    alignas (32) Rows up;
+    alignas (32) Rows down;
+};
+
 #if defined(__GNUC__) && ! defined(__clang__)
  #pragma GCC diagnostic push
  #pragma GCC diagnostic ignored "-Wpsabi" // only ever inlined into a caller built for its lanes
 #endif
 
-/** Adds the live lanes to the sum one at a time, lowest bin first. This serial chain is the
-    price of bit-identical sums; unrolled, it overlaps with the divisions of the next lanes.
-*/
+/** Writes one lane group of a sample's terms down that sample's column. */
 template <typename Lanes>
-inline double addInBinOrder (double sum, const typename Lanes::Vector& terms, int liveBins)
+inline void storeColumn (BinTerms::Rows& rows, int firstBin, int sample, const typename Lanes::Vector& terms)
 {
-    if (liveBins >= Lanes::width)
-    {
-       #pragma GCC unroll 4
-        for (int j = 0; j < Lanes::width; ++j)
-            sum += Lanes::lane (terms, j);
-    }
-    else
-    {
-        for (int j = 0; j < liveBins; ++j)
-            sum += Lanes::lane (terms, j);
-    }
-
-    return sum;
+    for (int j = 0; j < Lanes::width; ++j)
+        rows[firstBin + j][sample] = Lanes::lane (terms, j);
 }
 
-/** Advances every bin by one sample and returns the sums of the bins' up and down terms.
+/** What the down oscillators take over from the resonators of the same sample. */
+struct ResonatorMagnitudes
+{
+    alignas (32) double magnitudes[OctaveEngine::maxBins];
+    alignas (32) double inverseNorms[OctaveEngine::maxBins];
+};
+
+/** Advances one lane group of resonators by a sample and records its up terms.
 
     Bins are padded to whole lanes; the padding has zero coefficients, so its state stays
-    as cleared and its terms are never summed. The sums take the terms one by one in
-    ascending bin order, as plain scalar code would, so every width gives the same bits.
-    Two passes (resonators, then down oscillators) keep each pass's dependency chains short
-    enough for several lane groups to be in flight beside the divisions.
+    as cleared and its terms are never summed.
 */
 template <typename Lanes>
-inline void runBins (const BinTables& tables, OctaveEngine::ChannelState& ch, double input, bool downActive,
-                     int binCount, double& upResult, double& downResult)
+inline void resonateGroup (const BinTables& tables, OctaveEngine::ChannelState& ch, double input, bool downActive,
+                           bool lastSample, int k, int sample, BinTerms& terms, ResonatorMagnitudes& out)
 {
     using V = typename Lanes::Vector;
     const V x = Lanes::broadcast (input);
     const V one = Lanes::broadcast (1.0);
-    const int laneCount = (binCount + Lanes::width - 1) / Lanes::width * Lanes::width;
 
-    const double* const cosTable = tables.cos;
-    const double* const sinTable = tables.sin;
-    const double* const gainTable = tables.gain;
-    alignas (32) double magnitudes[OctaveEngine::maxBins];
-    alignas (32) double inverseNorms[OctaveEngine::maxBins];
-    double upSum = 0.0;
+    const V c = Lanes::load (tables.cos + k);
+    const V s = Lanes::load (tables.sin + k);
+    const V g = Lanes::load (tables.gain + k);
 
-    for (int k = 0; k < laneCount; k += Lanes::width)
+    const V a = Lanes::load (ch.stage1Re + k);
+    const V b = Lanes::load (ch.stage1Im + k);
+    const V a1 = a * c - b * s + g * x;
+    const V b1 = a * s + b * c;
+    Lanes::store (ch.stage1Re + k, a1);
+    Lanes::store (ch.stage1Im + k, b1);
+
+    const V p = Lanes::load (ch.stage2Re + k);
+    const V q = Lanes::load (ch.stage2Im + k);
+    const V re = p * c - q * s + g * a1;
+    const V im = p * s + q * c + g * b1;
+    Lanes::store (ch.stage2Re + k, re);
+    Lanes::store (ch.stage2Im + k, im);
+
+    // Real part of z^2 / |z|: the bin at twice its frequency with its own amplitude.
+    const V m = Lanes::sqrt (im * im + re * re);
+    storeColumn<Lanes> (terms.up, k, sample, (re * re - im * im) / (m > magnitudeFloor ? m : one));
+
+    if (downActive)
     {
-        const V c = Lanes::load (cosTable + k);
-        const V s = Lanes::load (sinTable + k);
-        const V g = Lanes::load (gainTable + k);
-
-        const V a = Lanes::load (ch.stage1Re + k);
-        const V b = Lanes::load (ch.stage1Im + k);
-        const V a1 = a * c - b * s + g * x;
-        const V b1 = a * s + b * c;
-        Lanes::store (ch.stage1Re + k, a1);
-        Lanes::store (ch.stage1Im + k, b1);
-
-        const V p = Lanes::load (ch.stage2Re + k);
-        const V q = Lanes::load (ch.stage2Im + k);
-        const V re = p * c - q * s + g * a1;
-        const V im = p * s + q * c + g * b1;
-        Lanes::store (ch.stage2Re + k, re);
-        Lanes::store (ch.stage2Im + k, im);
-
-        // Real part of z^2 / |z|: the bin at twice its frequency with its own amplitude.
-        const V m = Lanes::sqrt (im * im + re * re);
-        const V upTerms = (re * re - im * im) / (m > magnitudeFloor ? m : one);
-
-        if (downActive)
-        {
-            const V norm = m * Lanes::load (ch.prevStage2Mag + k);
-            Lanes::store (magnitudes + k, m);
-            Lanes::store (inverseNorms + k, norm > magnitudeFloor ? one / norm : one);
-        }
-        else
-        {
-            Lanes::store (ch.prevStage2Re + k, re);
-            Lanes::store (ch.prevStage2Im + k, im);
-            Lanes::store (ch.prevStage2Mag + k, m);
-        }
-
-        upSum = addInBinOrder<Lanes> (upSum, upTerms, binCount - k);
+        const V norm = m * Lanes::load (ch.prevStage2Mag + k);
+        Lanes::store (out.magnitudes + k, m);
+        Lanes::store (out.inverseNorms + k, norm > magnitudeFloor ? one / norm : one);
     }
-
-    upResult = upSum;
-    downResult = 0.0;
-
-    if (! downActive)
-        return;
-
-    double downSum = 0.0;
-
-    for (int k = 0; k < laneCount; k += Lanes::width)
+    else if (lastSample) // nothing reads them before the down voice runs again
     {
-        const V re = Lanes::load (ch.stage2Re + k);
-        const V im = Lanes::load (ch.stage2Im + k);
-        const V m = Lanes::load (magnitudes + k);
-        const V prevRe = Lanes::load (ch.prevStage2Re + k);
-        const V prevIm = Lanes::load (ch.prevStage2Im + k);
-        const V oscRe = Lanes::load (ch.downOscRe + k);
-        const V oscIm = Lanes::load (ch.downOscIm + k);
-
-        // H + iS = 1 + e^(i delta): its direction is half the phase step since the last sample.
-        const auto valid = m * Lanes::load (ch.prevStage2Mag + k) > magnitudeFloor;
-        const V f = Lanes::load (inverseNorms + k);
-        const V sinPart = (prevRe * im - prevIm * re) * f;
-        const V cosPart = (prevIm * im + prevRe * re) * f + 1.0;
-        const V lengthSquared = sinPart * sinPart + cosPart * cosPart;
-        const auto ok = valid & (lengthSquared > halfStepFloor);
-
-        const V l = one / Lanes::sqrt (ok ? lengthSquared : one);
-        const V nr = (oscRe * cosPart - oscIm * sinPart) * l;
-        const V ni = (oscIm * cosPart + oscRe * sinPart) * l;
-        const V correction = 1.5 - (ni * ni + nr * nr) * 0.5;
-        const V newRe = ok ? correction * nr : oscRe;
-        Lanes::store (ch.downOscRe + k, newRe);
-        Lanes::store (ch.downOscIm + k, ok ? correction * ni : oscIm);
-
         Lanes::store (ch.prevStage2Re + k, re);
         Lanes::store (ch.prevStage2Im + k, im);
         Lanes::store (ch.prevStage2Mag + k, m);
+    }
+}
 
-        const V downTerms = newRe * m;
+/** Turns one lane group of down oscillators by the resonators' latest sample and records
+    its down terms.
+*/
+template <typename Lanes>
+inline void turnOscillatorGroup (OctaveEngine::ChannelState& ch, int k, int sample, BinTerms& terms,
+                                 const ResonatorMagnitudes& in)
+{
+    using V = typename Lanes::Vector;
+    const V one = Lanes::broadcast (1.0);
 
-        downSum = addInBinOrder<Lanes> (downSum, downTerms, binCount - k);
+    const V re = Lanes::load (ch.stage2Re + k);
+    const V im = Lanes::load (ch.stage2Im + k);
+    const V m = Lanes::load (in.magnitudes + k);
+    const V prevRe = Lanes::load (ch.prevStage2Re + k);
+    const V prevIm = Lanes::load (ch.prevStage2Im + k);
+    const V oscRe = Lanes::load (ch.downOscRe + k);
+    const V oscIm = Lanes::load (ch.downOscIm + k);
+
+    // H + iS = 1 + e^(i delta): its direction is half the phase step since the last sample.
+    const auto valid = m * Lanes::load (ch.prevStage2Mag + k) > magnitudeFloor;
+    const V f = Lanes::load (in.inverseNorms + k);
+    const V sinPart = (prevRe * im - prevIm * re) * f;
+    const V cosPart = (prevIm * im + prevRe * re) * f + 1.0;
+    const V lengthSquared = sinPart * sinPart + cosPart * cosPart;
+    const auto ok = valid & (lengthSquared > halfStepFloor);
+
+    const V l = one / Lanes::sqrt (ok ? lengthSquared : one);
+    const V nr = (oscRe * cosPart - oscIm * sinPart) * l;
+    const V ni = (oscIm * cosPart + oscRe * sinPart) * l;
+    const V correction = 1.5 - (ni * ni + nr * nr) * 0.5;
+    const V newRe = ok ? correction * nr : oscRe;
+    Lanes::store (ch.downOscRe + k, newRe);
+    Lanes::store (ch.downOscIm + k, ok ? correction * ni : oscIm);
+
+    Lanes::store (ch.prevStage2Re + k, re);
+    Lanes::store (ch.prevStage2Im + k, im);
+    Lanes::store (ch.prevStage2Mag + k, m);
+
+    storeColumn<Lanes> (terms.down, k, sample, newRe * m);
+}
+
+/** Sums each sample's terms from 0.0 in ascending bin order, as plain scalar code would,
+    so every width gives the same bits. The lanes hold samples, not bins: the serial chain
+    of adds is shared by a whole lane group, and the groups' chains run side by side.
+*/
+template <typename Lanes>
+inline void sumInBinOrder (const BinTerms::Rows& rows, int binCount, double* sums)
+{
+    using V = typename Lanes::Vector;
+    constexpr int groups = OctaveEngine::subBlockLength / Lanes::width;
+
+    V accumulators[groups];
+
+    for (auto& accumulator : accumulators)
+        accumulator = Lanes::broadcast (0.0);
+
+    for (int k = 0; k < binCount; ++k)
+    {
+       #pragma GCC unroll 16
+        for (int group = 0; group < groups; ++group)
+            accumulators[group] += Lanes::load (rows[k] + group * Lanes::width);
     }
 
-    downResult = downSum;
+    for (int group = 0; group < groups; ++group)
+        Lanes::store (sums + group * Lanes::width, accumulators[group]);
+}
+
+/** Runs the bins over a sub-block's inputs and returns each sample's up and down sums. */
+template <typename Lanes>
+inline void runBins (const BinTables& tables, OctaveEngine::ChannelState& ch, const double* inputs, int length,
+                     bool downActive, int binCount, double* upSums, double* downSums)
+{
+    const int laneCount = (binCount + Lanes::width - 1) / Lanes::width * Lanes::width;
+    BinTerms terms;
+    ResonatorMagnitudes latest;
+
+    auto resonate = [&] (int sample, int k)
+    {
+        resonateGroup<Lanes> (tables, ch, inputs[sample], downActive, sample == length - 1, k, sample, terms, latest);
+    };
+
+    if (! downActive)
+    {
+        for (int sample = 0; sample < length; ++sample)
+            for (int k = 0; k < laneCount; k += Lanes::width)
+                resonate (sample, k);
+    }
+    else
+    {
+        for (int k = 0; k < laneCount; k += Lanes::width)
+            resonate (0, k);
+
+        // Each group's oscillators turn for one sample beside its resonators' next one:
+        // independent work that keeps the divider busy. The turn goes first because it
+        // reads the resonator state and magnitudes that the next sample overwrites.
+        for (int sample = 0; sample < length; ++sample)
+        {
+            for (int k = 0; k < laneCount; k += Lanes::width)
+            {
+                turnOscillatorGroup<Lanes> (ch, k, sample, terms, latest);
+
+                if (sample + 1 < length)
+                    resonate (sample + 1, k);
+            }
+        }
+    }
+
+    // A short sub-block leaves columns unwritten; the sums run over all of them.
+    for (int k = 0; k < binCount; ++k)
+    {
+        std::fill (terms.up[k] + length, terms.up[k] + OctaveEngine::subBlockLength, 0.0);
+        std::fill (terms.down[k] + length, terms.down[k] + OctaveEngine::subBlockLength, 0.0);
+    }
+
+    sumInBinOrder<Lanes> (terms.up, binCount, upSums);
+
+    if (downActive)
+        sumInBinOrder<Lanes> (terms.down, binCount, downSums);
 }
 
 #if defined(__GNUC__) && ! defined(__clang__)
@@ -231,16 +295,17 @@ inline void runBins (const BinTables& tables, OctaveEngine::ChannelState& ch, do
 #endif
 
 #if ZORBEL_X86_LANES
-__attribute__ ((flatten)) void runBinsSse2 (const BinTables& tables, OctaveEngine::ChannelState& ch, double input,
-                                            bool downActive, int binCount, double& upSum, double& downSum)
+__attribute__ ((flatten)) void runBinsSse2 (const BinTables& tables, OctaveEngine::ChannelState& ch, const double* inputs,
+                                            int length, bool downActive, int binCount, double* upSums, double* downSums)
 {
-    runBins<Sse2Lanes> (tables, ch, input, downActive, binCount, upSum, downSum);
+    runBins<Sse2Lanes> (tables, ch, inputs, length, downActive, binCount, upSums, downSums);
 }
 
-__attribute__ ((target ("avx2"), flatten)) void runBinsAvx2 (const BinTables& tables, OctaveEngine::ChannelState& ch, double input,
-                                                             bool downActive, int binCount, double& upSum, double& downSum)
+__attribute__ ((target ("avx2"), flatten)) void runBinsAvx2 (const BinTables& tables, OctaveEngine::ChannelState& ch,
+                                                             const double* inputs, int length, bool downActive,
+                                                             int binCount, double* upSums, double* downSums)
 {
-    runBins<Avx2Lanes> (tables, ch, input, downActive, binCount, upSum, downSum);
+    runBins<Avx2Lanes> (tables, ch, inputs, length, downActive, binCount, upSums, downSums);
 }
 #endif
 } // namespace
@@ -312,31 +377,41 @@ void OctaveEngine::designBank()
     upHighPass = designSection (FilterKind::highPass, std::min (filterLimit, upHighPassHz), butterworth2Divisor, sampleRate);
 }
 
-double OctaveEngine::processBankSample (ChannelState& ch, double x, double& up)
+void OctaveEngine::processBank (ChannelState& ch, const double* inputs, int length, double* down, double* up)
 {
     const BinTables tables { resonatorCos, resonatorSin, resonatorGain };
-    double upSum, downSum;
+    alignas (32) double upSums[subBlockLength];
+    alignas (32) double downSums[subBlockLength];
 
    #if ZORBEL_X86_LANES
     if (wideLanes)
-        runBinsAvx2 (tables, ch, x, downVoiceActive, binCount, upSum, downSum);
+        runBinsAvx2 (tables, ch, inputs, length, downVoiceActive, binCount, upSums, downSums);
     else
-        runBinsSse2 (tables, ch, x, downVoiceActive, binCount, upSum, downSum);
+        runBinsSse2 (tables, ch, inputs, length, downVoiceActive, binCount, upSums, downSums);
    #else
-    runBins<ScalarLanes> (tables, ch, x, downVoiceActive, binCount, upSum, downSum);
+    runBins<ScalarLanes> (tables, ch, inputs, length, downVoiceActive, binCount, upSums, downSums);
    #endif
 
-    double u = 2.0 * upSum;
-    u = runSection (upLowPass[0], ch.upLowPassState[0], u);
-    u = runSection (upLowPass[1], ch.upLowPassState[1], u);
-    up = runSection (upHighPass, ch.upHighPassState, u);
+    for (int k = 0; k < length; ++k)
+    {
+        double u = 2.0 * upSums[k];
+        u = runSection (upLowPass[0], ch.upLowPassState[0], u);
+        u = runSection (upLowPass[1], ch.upLowPassState[1], u);
+        up[k] = runSection (upHighPass, ch.upHighPassState, u);
+    }
 
     if (! downVoiceActive)
-        return 0.0;
+    {
+        std::fill (down, down + length, 0.0);
+        return;
+    }
 
-    double d = 2.0 * downSum;
-    d = runSection (downLowPass[0], ch.downLowPassState[0], d);
-    return runSection (downLowPass[1], ch.downLowPassState[1], d);
+    for (int k = 0; k < length; ++k)
+    {
+        double d = 2.0 * downSums[k];
+        d = runSection (downLowPass[0], ch.downLowPassState[0], d);
+        down[k] = runSection (downLowPass[1], ch.downLowPassState[1], d);
+    }
 }
 
 void OctaveEngine::flushDenormals (ChannelState& ch)

@@ -17,9 +17,12 @@ public:
 
     bool usesWideLanes() const { return engine.wideLanes; }
 
+    /** Runs the bank over a one-sample sub-block and returns its down voice. */
     double processBankSample (int index, double x, double& up)
     {
-        return engine.processBankSample (engine.channels[index], x, up);
+        double down = 0.0;
+        engine.processBank (engine.channels[index], &x, 1, &down, &up);
+        return down;
     }
 
     void flushDenormals (int index) { OctaveEngine::flushDenormals (engine.channels[index]); }
