@@ -94,8 +94,12 @@ juce::AudioBuffer<float> PluginRenderer::render (juce::AudioProcessor& processor
 
 bool readWav (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate)
 {
+    auto stream = file.createInputStream();
+    if (stream == nullptr)
+        return false;
+
     juce::WavAudioFormat wav;
-    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (file.createInputStream().release(), true));
+    std::unique_ptr<juce::AudioFormatReader> reader (wav.createReaderFor (stream.release(), true));
     if (reader == nullptr)
         return false;
 
