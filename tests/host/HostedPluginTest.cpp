@@ -85,6 +85,25 @@ TEST_F (HostedPlugin, StateRoundTripsThroughTheHost)
     EXPECT_EQ (textOf (*target, "On"), "Off");
 }
 
+TEST_F (HostedPlugin, OpensThePedalFace)
+{
+    auto instance = load();
+    ASSERT_NE (instance, nullptr);
+
+    std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+    ASSERT_NE (editor, nullptr);
+
+    // The face keeps its design proportions (960 x 854) at whatever size the display allows.
+    constexpr int designWidth = 960, designHeight = 854;
+    EXPECT_GE (editor->getWidth(), designWidth);
+    EXPECT_NEAR ((double) editor->getHeight() / editor->getWidth(), (double) designHeight / designWidth, 0.01);
+
+    // On screen as in a host's window; deleting it takes it off again, plug-in view first.
+    editor->setVisible (true);
+    editor->addToDesktop (0);
+    EXPECT_TRUE (editor->isShowing());
+}
+
 int main (int argc, char** argv)
 {
     ::testing::InitGoogleTest (&argc, argv);
