@@ -15,6 +15,8 @@ const std::array<juce::String, ZorbelEditor::numCreatures> creatureNames { "ratt
 const juce::String pedalLayerName { "pedal" };
 const juce::String pedalOpaqueName { "pedalOpaque" };
 const std::array<juce::String, ZorbelModeToggle::numPositions> toggleFrameNames { "toggleUp", "toggleFull", "toggleDown" };
+const juce::String lampLayerName { "lamp" };
+const juce::String footswitchDownLayerName { "footswitchDown" };
 
 constexpr int rattailIndex = 0;
 constexpr int jellyfishIndex = 1;
@@ -37,6 +39,7 @@ constexpr float onThreshold = 0.5f;
 constexpr float footswitchInset = 2.0f;
 constexpr float footswitchCorner = 6.0f;
 
+constexpr double secondsPerMillisecond = 0.001;
 constexpr int fastMotionHz = 15;
 constexpr int slowMotionHz = 2;
 constexpr int ticksPerSettingCheck = 75;
@@ -183,7 +186,7 @@ ZorbelEditor::ZorbelEditor (ZorbelProcessor& p)
         knob.setLabelVisible (false);
     }
 
-    startSeconds = juce::Time::getMillisecondCounterHiRes() * 0.001;
+    startSeconds = juce::Time::getMillisecondCounterHiRes() * secondsPerMillisecond;
     motionDisabled = animationsDisabled();
     ready = true;
     updateMotionTimer();
@@ -260,10 +263,10 @@ void ZorbelEditor::paint (juce::Graphics& g)
     drawLayer (g, toggleFrameNames[(size_t) juce::jlimit (0, ZorbelModeToggle::numPositions - 1, modeToggle.position)], pixelScale);
 
     if (switchedOn)
-        drawLayer (g, "lamp", pixelScale);
+        drawLayer (g, lampLayerName, pixelScale);
 
     if (footswitch.isDown())
-        drawLayer (g, "footswitchDown", pixelScale);
+        drawLayer (g, footswitchDownLayerName, pixelScale);
 }
 
 //==============================================================================
@@ -370,7 +373,7 @@ void ZorbelEditor::updateMotionTimer()
 
 void ZorbelEditor::advanceMotion()
 {
-    advanceMotion (juce::Time::getMillisecondCounterHiRes() * 0.001 - startSeconds);
+    advanceMotion (juce::Time::getMillisecondCounterHiRes() * secondsPerMillisecond - startSeconds);
 }
 
 void ZorbelEditor::advanceMotion (double secondsSinceStart)

@@ -198,6 +198,8 @@ TEST_F (CreatureMotionEditorTest, TurningAnimationsOffSnapsTheCreaturesBack)
         EXPECT_LE (ticksUntilStill, 75);
         EXPECT_EQ (editor->getMotionSeconds(), 0.0);
         EXPECT_EQ (motionInterval(), 0);
+        // The window manager may have focused the window, and a control with it: no focus ring here.
+        juce::Component::unfocusAllComponents();
         EXPECT_TRUE (samePixels (atRest, render (*editor), editor->getLocalBounds()));
     }
 

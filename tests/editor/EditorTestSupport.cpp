@@ -13,6 +13,10 @@ namespace
 // Presses come far enough apart that two of them never make a double-click by accident.
 constexpr int separateClickGap = 2000;
 constexpr int doubleClickGap = 20;
+
+// The window manager maps a new window in its own time; focus can only go to a mapped one.
+constexpr int focusAttempts = 200;
+constexpr int focusRetryMilliseconds = 10;
 } // namespace
 
 namespace helpText
@@ -126,6 +130,20 @@ void TestWindow::doubleClick (juce::Point<float> position)
 void TestWindow::pressKey (const juce::KeyPress& key)
 {
     host.getPeer()->handleKeyPress (key);
+}
+
+bool TestWindow::focus (juce::Component& component)
+{
+    for (int attempt = 0; attempt < focusAttempts; ++attempt)
+    {
+        component.grabKeyboardFocus();
+        if (component.hasKeyboardFocus (false))
+            return true;
+
+        juce::Thread::sleep (focusRetryMilliseconds);
+        dispatchPendingMessages();
+    }
+    return false;
 }
 
 RepaintLog& RepaintLog::attachTo (juce::Component& component)

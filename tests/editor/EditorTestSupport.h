@@ -53,6 +53,10 @@ public:
     // A key press for whichever component has the keyboard focus.
     void pressKey (const juce::KeyPress& key);
 
+    // Gives a component in the window the keyboard focus, waiting for the window manager to map
+    // the window first; false when it never takes the focus.
+    bool focus (juce::Component& component);
+
 private:
     void send (juce::Point<float> position, juce::ModifierKeys mods, int millisecondsLater);
 

@@ -433,8 +433,7 @@ TEST_F (ModeToggleTest, RowsShowThePositionAndTheFocusRing)
     EXPECT_EQ (image.getPixelAt (8, 130), vx::Palette::edge);
 
     TestWindow window { toggle };
-    toggle.grabKeyboardFocus();
-    ASSERT_TRUE (toggle.hasKeyboardFocus (false));
+    ASSERT_TRUE (window.focus (toggle));
     const auto focused = render (toggle);
     EXPECT_NE (focused.getPixelAt (1, 90), image.getPixelAt (1, 90));
 }

@@ -217,8 +217,7 @@ TEST_F (ZorbelEditorTest, TheFootswitchShowsKeyboardFocusAndTakesReturn)
     TestWindow window { *editor };
     const auto unfocused = render (*editor);
 
-    footswitch().grabKeyboardFocus();
-    ASSERT_TRUE (footswitch().hasKeyboardFocus (false));
+    ASSERT_TRUE (window.focus (footswitch()));
     const auto focused = render (*editor);
     const auto bounds = footswitch().getBounds();
     EXPECT_FALSE (samePixels (unfocused, focused, bounds.withHeight (3)));
@@ -291,8 +290,7 @@ TEST (ZorbelFootswitch, VectorDrawingShowsTheState)
     EXPECT_EQ (off.getPixelAt (1, 20).getAlpha(), 0);
 
     TestWindow window { footswitch };
-    footswitch.grabKeyboardFocus();
-    ASSERT_TRUE (footswitch.hasKeyboardFocus (false));
+    ASSERT_TRUE (window.focus (footswitch));
     EXPECT_NE (render (footswitch).getPixelAt (1, 20).getAlpha(), 0);
 }
 
