@@ -2,6 +2,7 @@
 
 #include "kit/ArtSet.h"
 #include "kit/GlyphText.h"
+#include "kit/LookAndFeel.h"
 #include "kit/Palette.h"
 
 namespace vx
@@ -10,8 +11,6 @@ namespace vx
 namespace
 {
     constexpr int defaultButtonFrames = 2;
-    constexpr int onFrame = 1;
-    constexpr int highlightedFrame = 2;
 
     constexpr float captionSideInset = 0.1f;
     constexpr float captionTopInset = 0.3f;
@@ -43,18 +42,6 @@ void ArtButton::setWordFrame (int index, int frames)
     repaint();
 }
 
-int ArtButton::buttonFrame (int frames, bool highlighted, bool down) const
-{
-    auto frame = 0;
-
-    if (down || getToggleState())
-        frame = onFrame;
-    else if (highlighted && frames > highlightedFrame)
-        frame = highlightedFrame;
-
-    return juce::jmin (frame, frames - 1);
-}
-
 void ArtButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
     if (art == nullptr || art->button == nullptr)
@@ -67,8 +54,9 @@ void ArtButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlight
     const auto pixelScale = art->pixelScale (g);
     const auto frames = art->manifest.frameCount ("button", defaultButtonFrames);
 
-    art->button->drawFrame (g, bounds, pixelScale,
-                            buttonFrame (frames, shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown), frames);
+    const auto frame = LookAndFeel::buttonArtFrame (frames, shouldDrawButtonAsDown || getToggleState(),
+                                                    shouldDrawButtonAsHighlighted);
+    art->button->drawFrame (g, bounds, pixelScale, frame, frames);
 
     if (wordIndex >= 0 && wordFrames > 0)
     {

@@ -27,8 +27,6 @@ public:
     const ArtSet* art = nullptr;
 
 private:
-    int buttonFrame (int frames, bool highlighted, bool down) const;
-
     int wordIndex = -1;
     int wordFrames = 0;
 

@@ -1,6 +1,7 @@
 #include "kit/Lane.h"
 
 #include "kit/ArtSet.h"
+#include "kit/LookAndFeel.h"
 #include "kit/Palette.h"
 
 #include <cmath>
@@ -14,8 +15,6 @@ namespace
     constexpr float smallestVisibleChange = 0.002f;
     constexpr float markWidth = 2.0f;
     constexpr float cornerSize = 3.0f;
-    constexpr float backgroundDarkening = 0.4f;
-    constexpr float outlineThickness = 1.0f;
 
     // NaN would reach the rasteriser as a coordinate; treat it as empty.
     float unitRange (float x)
@@ -128,14 +127,7 @@ void Lane::drawBackground (juce::Graphics& g, juce::Rectangle<float> bounds)
             return;
     }
 
-    g.setColour (Palette::ink.darker (backgroundDarkening));
-    g.fillRoundedRectangle (bounds, cornerSize);
-
-    const juce::Rectangle<float> outline { bounds.getX() + 0.5f, bounds.getY() + 0.5f,
-                                           juce::jmax (bounds.getWidth() - 1.0f, 0.0f),
-                                           juce::jmax (bounds.getHeight() - 1.0f, 0.0f) };
-    g.setColour (Palette::edge);
-    g.drawRoundedRectangle (outline, cornerSize, outlineThickness);
+    LookAndFeel::drawReadoutBox (g, bounds, cornerSize);
 }
 
 std::unique_ptr<juce::AccessibilityHandler> Lane::createAccessibilityHandler()

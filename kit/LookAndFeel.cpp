@@ -16,8 +16,29 @@ namespace
     constexpr float disabledKnobVeilAlpha = 0.55f;
     constexpr float textHeight = 14.0f;
     constexpr float buttonCorner = 6.0f;
+    constexpr float buttonInset = 1.0f;
+    constexpr float pressedDarkening = 0.2f;
+    constexpr float hoverBrightening = 0.08f;
+    constexpr int buttonOnFrame = 1;
+    constexpr int buttonHoverFrame = 2;
+
     constexpr float toggleHoverCorner = 4.0f;
     constexpr float toggleHoverAlpha = 0.08f;
+    constexpr float toggleTextSideInset = 2.0f;
+    constexpr float toggleTextTop = 0.3f;
+    constexpr float toggleTextHeight = 0.4f;
+
+    constexpr float readoutBoxDarkening = 0.4f;
+    constexpr float outlineThickness = 1.0f;
+
+    // Vector knob geometry; the shares are of the knob's radius, or the body's for the pointer.
+    constexpr float trackThicknessShare = 0.14f;
+    constexpr float minTrackThickness = 3.0f;
+    constexpr float bodyGapInTracks = 1.4f;
+    constexpr float rimThickness = 1.5f;
+    constexpr float pointerWidthShare = 0.12f;
+    constexpr float minPointerWidth = 3.0f;
+    constexpr float pointerLengthShare = 0.45f;
 
     // Room a host window keeps for its own title and borders when a combo box's list must fit.
     constexpr int popupEditorMargin = 32;
@@ -68,34 +89,54 @@ LookAndFeel::~LookAndFeel() = default;
 void LookAndFeel::drawButtonBackground (juce::Graphics& g, juce::Button& button, const juce::Colour&,
                                         bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
-    const auto area = button.getLocalBounds().toFloat().reduced (1.0f);
+    const auto area = button.getLocalBounds().toFloat().reduced (buttonInset);
 
     if (art != nullptr && art->button != nullptr)
     {
         const auto frames = art->manifest.frameCount ("button", 2);
-        const auto on = shouldDrawButtonAsDown || button.getToggleState();
+        const auto frame = buttonArtFrame (frames, shouldDrawButtonAsDown || button.getToggleState(),
+                                           shouldDrawButtonAsHighlighted);
 
-        // Cell 2, when the art has it, shows a hovered button that is off.
-        auto frame = on ? 1 : 0;
-
-        if (frames > 2 && shouldDrawButtonAsHighlighted)
-            frame = on ? 1 : 2;
-
-        if (art->button->drawFrame (g, area, art->pixelScale (g), juce::jmin (frame, frames - 1), frames))
+        if (art->button->drawFrame (g, area, art->pixelScale (g), frame, frames))
             return;
     }
 
     auto colour = button.getToggleState() ? Palette::accent : Palette::surface;
 
     if (shouldDrawButtonAsDown)
-        colour = colour.darker (0.2f);
+        colour = colour.darker (pressedDarkening);
     else if (shouldDrawButtonAsHighlighted)
-        colour = colour.brighter (0.08f);
+        colour = colour.brighter (hoverBrightening);
 
     g.setColour (colour);
     g.fillRoundedRectangle (area, buttonCorner);
     g.setColour (Palette::edge);
-    g.drawRoundedRectangle (area, buttonCorner, 1.0f);
+    g.drawRoundedRectangle (area, buttonCorner, outlineThickness);
+}
+
+int LookAndFeel::buttonArtFrame (int frames, bool on, bool highlighted)
+{
+    auto frame = 0;
+
+    if (on)
+        frame = buttonOnFrame;
+    else if (highlighted && frames > buttonHoverFrame)
+        frame = buttonHoverFrame;
+
+    return juce::jmin (frame, frames - 1);
+}
+
+void LookAndFeel::drawReadoutBox (juce::Graphics& g, juce::Rectangle<float> bounds, float cornerSize)
+{
+    g.setColour (Palette::ink.darker (readoutBoxDarkening));
+    g.fillRoundedRectangle (bounds, cornerSize);
+
+    // Half a pixel in, so the one-pixel outline lands on whole pixels.
+    const juce::Rectangle<float> outline { bounds.getX() + 0.5f, bounds.getY() + 0.5f,
+                                           juce::jmax (bounds.getWidth() - 1.0f, 0.0f),
+                                           juce::jmax (bounds.getHeight() - 1.0f, 0.0f) };
+    g.setColour (Palette::edge);
+    g.drawRoundedRectangle (outline, cornerSize, outlineThickness);
 }
 
 void LookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& button,
@@ -121,10 +162,10 @@ void LookAndFeel::drawToggleButton (juce::Graphics& g, juce::ToggleButton& butto
             if (art->panel != nullptr)
                 return;
 
-            const juce::Rectangle<float> textArea { bounds.getX() + 2.0f,
-                                                    bounds.getY() + 0.3f * bounds.getHeight(),
-                                                    juce::jmax (bounds.getWidth() - 4.0f, 0.0f),
-                                                    juce::jmax (0.4f * bounds.getHeight(), 0.0f) };
+            const juce::Rectangle<float> textArea { bounds.getX() + toggleTextSideInset,
+                                                    bounds.getY() + toggleTextTop * bounds.getHeight(),
+                                                    juce::jmax (bounds.getWidth() - 2.0f * toggleTextSideInset, 0.0f),
+                                                    juce::jmax (toggleTextHeight * bounds.getHeight(), 0.0f) };
             drawGlyphText (g, *art, button.getButtonText(), textArea, juce::Justification::centred,
                            pixelScale, Palette::cream);
             return;
@@ -240,7 +281,7 @@ void LookAndFeel::drawVectorKnob (juce::Graphics& g, juce::Rectangle<float> area
 {
     const auto centre = area.getCentre();
     const auto radius = juce::jmin (area.getWidth(), area.getHeight()) / 2.0f;
-    const auto thickness = juce::jmax (0.14f * radius, 3.0f);
+    const auto thickness = juce::jmax (trackThicknessShare * radius, minTrackThickness);
     const auto arcRadius = radius - thickness / 2.0f;
     const juce::PathStrokeType stroke { thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
 
@@ -257,19 +298,19 @@ void LookAndFeel::drawVectorKnob (juce::Graphics& g, juce::Rectangle<float> area
         g.strokePath (value, stroke);
     }
 
-    const auto bodyRadius = arcRadius - 1.4f * thickness;
+    const auto bodyRadius = arcRadius - bodyGapInTracks * thickness;
     const auto body = juce::Rectangle<float> (2.0f * bodyRadius, 2.0f * bodyRadius).withCentre (centre);
     g.setColour (Palette::surface);
     g.fillEllipse (body);
     g.setColour (Palette::edge);
-    g.drawEllipse (body, 1.5f);
+    g.drawEllipse (body, rimThickness);
 
     // The pointer's outer end sits this far inside the body's rim.
     constexpr float pointerInset = 4.0f;
-    const auto pointerWidth = juce::jmax (0.12f * bodyRadius, 3.0f);
+    const auto pointerWidth = juce::jmax (pointerWidthShare * bodyRadius, minPointerWidth);
     juce::Path pointer;
     pointer.addRoundedRectangle (-pointerWidth / 2.0f, pointerInset - bodyRadius,
-                                 pointerWidth, 0.45f * bodyRadius, pointerWidth / 2.0f);
+                                 pointerWidth, pointerLengthShare * bodyRadius, pointerWidth / 2.0f);
     g.setColour (Palette::cream);
     g.fillPath (pointer, juce::AffineTransform::rotation (angle).translated (centre));
 }

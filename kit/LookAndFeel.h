@@ -36,6 +36,14 @@ public:
     /** Slider property: pixels between the slider's bounds and the drawn knob (6 when absent). */
     static const juce::Identifier& knobMarginProperty();
 
+    /** The cell of a button strip of that many frames: 1 while on, 2 (when the strip has it) while
+        hovered and off, else 0.
+    */
+    static int buttonArtFrame (int frames, bool on, bool highlighted);
+
+    /** The dark rounded box that readouts sit in when no art frames them. */
+    static void drawReadoutBox (juce::Graphics& g, juce::Rectangle<float> bounds, float cornerSize);
+
     /** Not owned; null means vector drawing only. */
     ArtSet* art = nullptr;
 

@@ -2,6 +2,7 @@
 
 #include "kit/ArtSet.h"
 #include "kit/GlyphText.h"
+#include "kit/LookAndFeel.h"
 #include "kit/Palette.h"
 
 namespace vx
@@ -10,7 +11,6 @@ namespace vx
 namespace
 {
 constexpr float boxCornerSize = 4.0f;
-constexpr float boxDarkening = 0.4f;
 constexpr float textSideInset = 0.06f;
 constexpr float textWidthShare = 0.88f;
 } // namespace
@@ -58,16 +58,7 @@ void ValueWindow::paint (juce::Graphics& g)
 
     // Over a panel the readout sits on the face itself, so only a bezel may frame it.
     if (! bezelDrawn && (art == nullptr || art->panel == nullptr))
-    {
-        g.setColour (Palette::ink.darker (boxDarkening));
-        g.fillRoundedRectangle (bounds, boxCornerSize);
-
-        const juce::Rectangle<float> outline (bounds.getX() + 0.5f, bounds.getY() + 0.5f,
-                                              juce::jmax (bounds.getWidth() - 1.0f, 0.0f),
-                                              juce::jmax (bounds.getHeight() - 1.0f, 0.0f));
-        g.setColour (Palette::edge);
-        g.drawRoundedRectangle (outline, boxCornerSize, 1.0f);
-    }
+        LookAndFeel::drawReadoutBox (g, bounds, boxCornerSize);
 
     if (text.isEmpty())
         return;
