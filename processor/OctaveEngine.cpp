@@ -278,11 +278,14 @@ void OctaveEngine::mixSamples (ChannelState& channel, float* samples, int length
         const double step = k + 1;
         double y = (mix.start.dry + step * mix.increment.dry) * x + (mix.start.down + step * mix.increment.down) * down;
 
+        // The flush belongs to the up voice: dry and down alone pass as mixed.
         if (! mix.upSilent)
+        {
             y += (mix.start.up + step * mix.increment.up) * up;
 
-        if (std::abs (y) < outputFlushThreshold)
-            y = 0.0;
+            if (std::abs (y) < outputFlushThreshold)
+                y = 0.0;
+        }
 
         samples[k] = static_cast<float> (y);
     }
