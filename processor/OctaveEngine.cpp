@@ -25,6 +25,7 @@ constexpr double onFadeTime = 0.01;
 constexpr double fullLevelOctave = 7.0;
 constexpr double decibelLawFloor = 1.0;
 constexpr double decibelsPerOctaveUnit = 4.0;
+constexpr double decibelsPerAmplitudeDecade = 20.0;
 constexpr double lowCurveExponent = 0.46051701859880917; // ln 10 / 5
 constexpr double lowCurveFactor = 0.06309573444801933;   // -24 dB
 constexpr double downLevel1 = 1.5;
@@ -278,11 +279,14 @@ void OctaveEngine::mixSamples (ChannelState& channel, float* samples, int length
         const double step = k + 1;
         double y = (mix.start.dry + step * mix.increment.dry) * x + (mix.start.down + step * mix.increment.down) * down;
 
+        // The flush belongs to the up voice: dry and down alone pass as mixed.
         if (! mix.upSilent)
+        {
             y += (mix.start.up + step * mix.increment.up) * up;
 
-        if (std::abs (y) < outputFlushThreshold)
-            y = 0.0;
+            if (std::abs (y) < outputFlushThreshold)
+                y = 0.0;
+        }
 
         samples[k] = static_cast<float> (y);
     }
@@ -310,7 +314,7 @@ OctaveEngine::MixGains OctaveEngine::computeMix (double octave, double blendAngl
     if (o < decibelLawFloor)
         level = std::pow (o, lowCurveExponent) * lowCurveFactor;
     else if (o < fullLevelOctave)
-        level = std::pow (10.0, (o - fullLevelOctave) * decibelsPerOctaveUnit / 20.0);
+        level = std::pow (10.0, (o - fullLevelOctave) * decibelsPerOctaveUnit / decibelsPerAmplitudeDecade);
 
     MixGains gains;
     gains.dry = dryCurve (o);

@@ -13,7 +13,6 @@ constexpr float octaveInterval = 0.01f;
 constexpr float octaveDefault = 5.0f;
 constexpr int modeDefaultIndex = 1; // "Down"
 constexpr float onThreshold = 0.5f;
-constexpr int maxEngineChannels = 2;
 constexpr int parameterVersion = 1;
 
 bool isOn (const std::atomic<float>* value)
@@ -94,7 +93,7 @@ void ZorbelProcessor::runBlock (juce::AudioBuffer<float>& buffer, bool on)
 
     engine.setTargets (octaveValue->load (std::memory_order_relaxed), modeIndexOf (modeValue), on);
 
-    const auto numChannels = juce::jmin (buffer.getNumChannels(), maxEngineChannels);
+    const auto numChannels = juce::jmin (buffer.getNumChannels(), OctaveEngine::maxChannels);
     engine.process (buffer.getArrayOfWritePointers(), numChannels, numSamples);
 }
 

@@ -12,7 +12,7 @@ using namespace enginetest;
 
 namespace
 {
-enum class Input { noise, sine, silence, tiny, spiky, click };
+enum class Input { noise, sine, silence, tiny, faint, spiky, click };
 
 struct Segment
 {
@@ -34,6 +34,7 @@ std::vector<float> makeInput (Input kind, int length, double rate, std::uint32_t
         case Input::sine:  return sine (length, 180.0 + seed % 300, rate);
         case Input::silence: return std::vector<float> ((size_t) length, 0.0f);
         case Input::tiny:  return std::vector<float> ((size_t) length, (seed % 2) == 0 ? 1.0e-31f : -1.0e-30f);
+        case Input::faint: return noise (length, seed, 1.0e-29f); // mixes to outputs around 1e-30
         case Input::click:
         {
             std::vector<float> samples ((size_t) length, 0.0f);
@@ -78,6 +79,8 @@ std::string compareRun (double rate, bool wideLanes)
         { 8.0f, 8.0f, full, false, Input::spiky, 0.05, 2 },
         { 8.0f, 8.0f, down, true, Input::noise, 0.05, 2 },
         { 8.0f, 8.0f, full, true, Input::silence, 2.5, 2 }, // long enough to settle
+        { 9.9f, 9.9f, down, true, Input::faint, 0.05, 2 },
+        { 9.9f, 9.9f, full, true, Input::faint, 0.05, 2 },
         { 8.0f, 8.0f, full, true, Input::click, 0.01, 2 },
         { 8.0f, 8.0f, full, true, Input::tiny, 0.2, 2 },
         { 0.0f, 0.0f, up, true, Input::noise, 0.05, 2 },

@@ -332,6 +332,28 @@ TEST (OctaveEngineSignal, NonFiniteInputsEnterAsZero)
     }
 }
 
+TEST (OctaveEngineSignal, TinyOutputIsFlushedOnlyWhileTheUpVoiceSounds)
+{
+    // Near the top of the octave range the dry gain is small, so a faint first sample mixes to
+    // well under 1e-30 whatever the voices add.
+    struct Case { int mode; bool flushed; };
+    const Case cases[] = { { down, false }, { full, true }, { up, true } };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.mode);
+        OctaveEngine engine;
+        engine.prepare (48000.0, 9.9f, c.mode, true);
+
+        std::vector<float> buffer (16, 0.0f);
+        buffer[0] = 1.0e-29f;
+        processInBlocks (engine, buffer, nullptr, 16);
+
+        EXPECT_LT (std::abs (buffer[0]), 1.0e-30f);
+        EXPECT_EQ (buffer[0] == 0.0f, c.flushed);
+    }
+}
+
 TEST (OctaveEngineSignal, OnlyTheFirstTwoChannelsAreTouched)
 {
     OctaveEngine engine;

@@ -152,10 +152,12 @@ void ReferenceOctaveEngine::processChannel (OctaveEngine::ChannelState& ch, floa
             double y = (ramp.start.dry + step * ramp.increment.dry) * x + (ramp.start.down + step * ramp.increment.down) * d;
 
             if (! ramp.upSilent)
+            {
                 y += (ramp.start.up + step * ramp.increment.up) * u;
 
-            if (std::abs (y) < 1.0e-30)
-                y = 0.0;
+                if (std::abs (y) < 1.0e-30)
+                    y = 0.0;
+            }
 
             samples[k] = (float) y;
         }
