@@ -4,6 +4,7 @@
 #include "kit/Palette.h"
 
 #include "FakeArtSource.h"
+#include "support/KitTestProcessor.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -106,26 +107,6 @@ namespace
     }
 
     //==============================================================================
-    struct TestProcessor : juce::AudioProcessor
-    {
-        const juce::String getName() const override                       { return "Test"; }
-        void prepareToPlay (double, int) override                         {}
-        void releaseResources() override                                  {}
-        void processBlock (juce::AudioBuffer<float>&, juce::MidiBuffer&) override {}
-        double getTailLengthSeconds() const override                      { return 0.0; }
-        bool acceptsMidi() const override                                 { return false; }
-        bool producesMidi() const override                                { return false; }
-        bool hasEditor() const override                                   { return false; }
-        juce::AudioProcessorEditor* createEditor() override               { return nullptr; }
-        int getNumPrograms() override                                     { return 1; }
-        int getCurrentProgram() override                                  { return 0; }
-        void setCurrentProgram (int) override                             {}
-        const juce::String getProgramName (int) override                  { return {}; }
-        void changeProgramName (int, const juce::String&) override        {}
-        void getStateInformation (juce::MemoryBlock&) override            {}
-        void setStateInformation (const void*, int) override              {}
-    };
-
     struct TestEditor : juce::AudioProcessorEditor
     {
         explicit TestEditor (juce::AudioProcessor& p) : juce::AudioProcessorEditor (p) {}
@@ -427,7 +408,7 @@ TEST (LookAndFeel, ToggleWithoutToggleArtLooksLikeAButton)
 //==============================================================================
 TEST (LookAndFeel, ComboBoxListOpensFromTheTopWhenItFits)
 {
-    TestProcessor processor;
+    KitTestProcessor processor;
     TestEditor editor (processor);
     juce::Component holder;
     juce::ComboBox box;
@@ -468,7 +449,7 @@ TEST (LookAndFeel, ComboBoxListOpensFromTheTopWhenItFits)
 
 TEST (LookAndFeel, MenusOpenInsideTheEditor)
 {
-    TestProcessor processor;
+    KitTestProcessor processor;
     TestEditor editor (processor);
     juce::Component holder, inner, elsewhere, chosenParent;
     editor.addAndMakeVisible (holder);
