@@ -192,22 +192,29 @@ void OctaveEngine::processBank (ChannelState& ch, const double* inputs, int leng
     baseline::runBins<ScalarLanes> (tables, ch, inputs, length, downVoiceActive, binCount, upSums, downSums);
    #endif
 
-    for (int k = 0; k < length; ++k)
+    auto filterUp = [&] (int k)
     {
         double u = 2.0 * upSums[k];
         u = runSection (upLowPass[0], ch.upLowPassState[0], u);
         u = runSection (upLowPass[1], ch.upLowPassState[1], u);
         up[k] = runSection (upHighPass, ch.upHighPassState, u);
-    }
+    };
 
     if (! downVoiceActive)
     {
+        for (int k = 0; k < length; ++k)
+            filterUp (k);
+
         std::fill (down, down + length, 0.0);
         return;
     }
 
+    // The two voices' filter chains are independent: side by side, each fills the other's
+    // latency.
     for (int k = 0; k < length; ++k)
     {
+        filterUp (k);
+
         double d = 2.0 * downSums[k];
         d = runSection (downLowPass[0], ch.downLowPassState[0], d);
         down[k] = runSection (downLowPass[1], ch.downLowPassState[1], d);
