@@ -2,10 +2,16 @@
 
 #include "editor/ZorbelEditor.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace
 {
 const juce::String productName { "Zorbel" };
 const juce::Identifier stateType { "STATE" };
+const juce::Identifier parameterType { "PARAM" };
+const juce::Identifier idProperty { "id" };
+const juce::Identifier valueProperty { "value" };
 
 constexpr float octaveMin = 0.0f;
 constexpr float octaveMax = 10.0f;
@@ -14,6 +20,11 @@ constexpr float octaveDefault = 5.0f;
 constexpr int modeDefaultIndex = 1; // "Down"
 constexpr float onThreshold = 0.5f;
 constexpr int parameterVersion = 1;
+
+// The octave voices ring on after the input stops. The longest ring to -90 dBFS measured (the tail
+// test's grid of modes, octave amounts, inputs and rates) is 0.376 s, after a full-scale 20 Hz
+// square wave in Full mode at full voice level; the rest covers inputs hotter than full scale.
+constexpr double tailSeconds = 0.45;
 
 bool isOn (const std::atomic<float>* value)
 {
@@ -73,6 +84,11 @@ void ZorbelProcessor::prepareToPlay (double sampleRate, int /*maximumExpectedSam
     setLatencySamples (0);
 }
 
+double ZorbelProcessor::getTailLengthSeconds() const
+{
+    return tailSeconds;
+}
+
 void ZorbelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
 {
     runBlock (buffer, isOn (onValue));
@@ -111,8 +127,36 @@ void ZorbelProcessor::getStateInformation (juce::MemoryBlock& destData)
 void ZorbelProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (apvts.state.getType()))
-            apvts.replaceState (juce::ValueTree::fromXml (*xml));
+        if (xml->hasTagName (stateType.toString()))
+            apvts.replaceState (restoredState (*xml));
+}
+
+// The tree always takes the saved form, whatever the block looked like: the root spelled as we
+// write it and every parameter, in id order, with the value the parameter will really hold. A
+// parameter the block lacks, or whose value is missing or no finite number, takes its default.
+juce::ValueTree ZorbelProcessor::restoredState (const juce::XmlElement& xml) const
+{
+    juce::Array<juce::RangedAudioParameter*> parameters;
+    for (auto* parameter : getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            parameters.add (ranged);
+    std::sort (parameters.begin(), parameters.end(),
+               [] (auto* a, auto* b) { return a->getParameterID() < b->getParameterID(); });
+
+    juce::ValueTree state (stateType);
+    for (auto* parameter : parameters)
+    {
+        const auto& id = parameter->getParameterID();
+        auto value = parameter->convertFrom0to1 (parameter->getDefaultValue());
+        if (const auto* element = xml.getChildByAttribute (idProperty.toString(), id))
+        {
+            const auto restored = element->getStringAttribute (valueProperty.toString()).getFloatValue();
+            if (element->hasAttribute (valueProperty.toString()) && std::isfinite (restored))
+                value = parameter->convertFrom0to1 (parameter->convertTo0to1 (restored));
+        }
+        state.appendChild (juce::ValueTree (parameterType, { { idProperty, id }, { valueProperty, value } }), nullptr);
+    }
+    return state;
 }
 
 bool ZorbelProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

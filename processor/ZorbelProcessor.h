@@ -21,7 +21,7 @@ public:
     using juce::AudioProcessor::processBlock;
     using juce::AudioProcessor::processBlockBypassed;
 
-    double getTailLengthSeconds() const override { return 0.0; }
+    double getTailLengthSeconds() const override;
     bool acceptsMidi() const override { return false; }
     bool producesMidi() const override { return false; }
 
@@ -45,6 +45,7 @@ private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     void runBlock (juce::AudioBuffer<float>& buffer, bool on);
+    juce::ValueTree restoredState (const juce::XmlElement& xml) const;
 
     std::atomic<float>* octaveValue = nullptr;
     std::atomic<float>* modeValue = nullptr;

@@ -74,7 +74,6 @@ TEST (ZorbelProcessorParameters, LayoutOrderNamesAndDefaults)
     EXPECT_EQ (processor.getName(), "Zorbel");
     EXPECT_FALSE (processor.acceptsMidi());
     EXPECT_FALSE (processor.producesMidi());
-    EXPECT_EQ (processor.getTailLengthSeconds(), 0.0);
     EXPECT_EQ (processor.getLatencySamples(), 0);
     EXPECT_TRUE (processor.hasEditor());
 }
@@ -177,6 +176,114 @@ TEST (ZorbelProcessorState, LowerCaseRootIsAccepted)
                                      "<PARAM id=\"octave\" value=\"2.5\"/></state>");
     processor.setStateInformation (block.getData(), (int) block.getSize());
     EXPECT_EQ (plainValue (processor, "octave"), 2.5f);
+}
+
+namespace
+{
+struct PlainValues
+{
+    float octave, mode, on;
+};
+
+void expectValues (ZorbelProcessor& processor, PlainValues expected, const std::string& what)
+{
+    EXPECT_FLOAT_EQ (plainValue (processor, "octave"), expected.octave) << what;
+    EXPECT_EQ (plainValue (processor, "mode"), expected.mode) << what;
+    EXPECT_EQ (plainValue (processor, "on"), expected.on) << what;
+}
+
+juce::MemoryBlock stateWith (PlainValues values)
+{
+    ZorbelProcessor processor;
+    setParameter (processor, "octave", values.octave);
+    setParameter (processor, "mode", values.mode);
+    setParameter (processor, "on", values.on);
+    return stateOf (processor);
+}
+
+// The saved XML text, readable in a failure message.
+std::string textOf (const juce::MemoryBlock& block)
+{
+    const auto* bytes = static_cast<const char*> (block.getData());
+    return block.getSize() > 8 ? std::string (bytes + 8, block.getSize() - 8) : std::string();
+}
+
+juce::MemoryBlock blockWithAllValues (const char* valueText)
+{
+    const juce::String value (valueText);
+    return containerFor ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <STATE>"
+                         "<PARAM id=\"mode\" value=\"" + value + "\"/>"
+                         "<PARAM id=\"octave\" value=\"" + value + "\"/>"
+                         "<PARAM id=\"on\" value=\"" + value + "\"/></STATE>");
+}
+
+} // namespace
+
+// A value that is no finite number must not reach the parameters (a host would read NaN and save it
+// again): it takes the parameter's default. Finite values out of range are clamped, and the next
+// save writes what the parameters hold.
+TEST (ZorbelProcessorState, RestoredValuesAreFiniteAndInRange)
+{
+    const PlainValues defaults { 5.0f, 1.0f, 1.0f };
+    struct Case { const char* text; PlainValues expected; };
+    const Case cases[] = {
+        { "nan", defaults },
+        { "-nan", defaults },
+        { "NaN", defaults },
+        { "inf", defaults },
+        { "-inf", defaults },
+        { "1e999", defaults },
+        { "20", { 10.0f, 2.0f, 1.0f } },
+        { "-3", { 0.0f, 0.0f, 0.0f } },
+    };
+
+    for (const auto& c : cases)
+    {
+        // Start at the top of every range, so that a clamped value equals the one held before.
+        ZorbelProcessor processor;
+        setParameter (processor, "octave", 10.0f);
+        setParameter (processor, "mode", 2.0f);
+        setParameter (processor, "on", 1.0f);
+
+        const auto block = blockWithAllValues (c.text);
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        expectValues (processor, c.expected, c.text);
+        EXPECT_EQ (textOf (stateOf (processor)), textOf (stateWith (c.expected))) << c.text;
+    }
+}
+
+// However a restored block is spelled, the next save is the form this plug-in writes: root "STATE",
+// every parameter in id order with its value. A parameter the block lacks, or one without a value,
+// takes its default.
+TEST (ZorbelProcessorState, SaveAfterAnyRestoreWritesTheFullForm)
+{
+    const PlainValues before { 3.0f, 2.0f, 0.0f };
+    struct Case { const char* what; const char* xml; PlainValues expected; };
+    const Case cases[] = {
+        { "lower-case root, octave only",
+          "<state><PARAM id=\"octave\" value=\"2.5\"/></state>", { 2.5f, 1.0f, 1.0f } },
+        { "mixed-case root, no parameters", "<State/>", { 5.0f, 1.0f, 1.0f } },
+        { "parameter without a value",
+          "<STATE><PARAM id=\"mode\"/><PARAM id=\"octave\" value=\"6\"/><PARAM id=\"on\" value=\"0\"/></STATE>",
+          { 6.0f, 1.0f, 0.0f } },
+        { "other order, unknown parameter and attribute",
+          "<STATE extra=\"1\"><PARAM id=\"on\" value=\"0\"/><PARAM id=\"gain\" value=\"4\"/>"
+          "<PARAM id=\"octave\" value=\"7.25\" note=\"x\"/><PARAM id=\"mode\" value=\"0\"/></STATE>",
+          { 7.25f, 0.0f, 0.0f } },
+    };
+
+    for (const auto& c : cases)
+    {
+        ZorbelProcessor processor;
+        setParameter (processor, "octave", before.octave);
+        setParameter (processor, "mode", before.mode);
+        setParameter (processor, "on", before.on);
+
+        const auto block = containerFor (juce::String ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> ") + c.xml);
+        processor.setStateInformation (block.getData(), (int) block.getSize());
+        expectValues (processor, c.expected, c.what);
+        EXPECT_EQ (textOf (stateOf (processor)), textOf (stateWith (c.expected))) << c.what;
+    }
 }
 
 TEST (ZorbelProcessorState, ForeignBlocksChangeNothing)
