@@ -17,16 +17,16 @@
 #include <new>
 #include <thread>
 
+// The sanitizers' runtimes allocate before they can check anything: the allocation path here is
+// left unchecked.
+#define ZORBEL_UNCHECKED __attribute__ ((no_sanitize ("address", "thread")))
+
 namespace
 {
 thread_local bool counting = false;
 thread_local int allocations = 0;
 thread_local int releases = 0;
 thread_local int locks = 0;
-
-// The sanitizers' runtimes allocate before they can check memory accesses: the counters are left
-// unchecked.
-#define ZORBEL_UNCHECKED __attribute__ ((no_sanitize ("address", "thread")))
 
 ZORBEL_UNCHECKED void noteAllocation() noexcept
 {
@@ -70,28 +70,28 @@ void __libc_free (void*);
 
 namespace
 {
-void* realMalloc (std::size_t size)
+ZORBEL_UNCHECKED void* realMalloc (std::size_t size)
 {
     return __interceptor_malloc != nullptr ? __interceptor_malloc (size) : __libc_malloc (size);
 }
 
-void* realCalloc (std::size_t count, std::size_t size)
+ZORBEL_UNCHECKED void* realCalloc (std::size_t count, std::size_t size)
 {
     return __interceptor_calloc != nullptr ? __interceptor_calloc (count, size) : __libc_calloc (count, size);
 }
 
-void* realRealloc (void* memory, std::size_t size)
+ZORBEL_UNCHECKED void* realRealloc (void* memory, std::size_t size)
 {
     return __interceptor_realloc != nullptr ? __interceptor_realloc (memory, size) : __libc_realloc (memory, size);
 }
 
-void* realMemalign (std::size_t alignment, std::size_t size)
+ZORBEL_UNCHECKED void* realMemalign (std::size_t alignment, std::size_t size)
 {
     return __interceptor_memalign != nullptr ? __interceptor_memalign (alignment, size)
                                              : __libc_memalign (alignment, size);
 }
 
-void realFree (void* memory)
+ZORBEL_UNCHECKED void realFree (void* memory)
 {
     if (__interceptor_free != nullptr)
         __interceptor_free (memory);
@@ -104,7 +104,7 @@ bool isValidAlignment (std::size_t alignment)
     return alignment >= sizeof (void*) && (alignment & (alignment - 1)) == 0;
 }
 
-void* allocateOrNull (std::size_t size, std::size_t alignment = 0) noexcept
+ZORBEL_UNCHECKED void* allocateOrNull (std::size_t size, std::size_t alignment = 0) noexcept
 {
     noteAllocation();
     const auto bytes = size == 0 ? 1 : size;
@@ -118,7 +118,7 @@ void* allocateOrThrow (std::size_t size, std::size_t alignment = 0)
     throw std::bad_alloc();
 }
 
-void release (void* memory) noexcept
+ZORBEL_UNCHECKED void release (void* memory) noexcept
 {
     noteRelease (memory);
     realFree (memory);
@@ -130,14 +130,14 @@ std::size_t alignmentOf (std::align_val_t alignment)
 }
 } // namespace
 
-extern "C" void* malloc (std::size_t size) noexcept { noteAllocation(); return realMalloc (size); }
-extern "C" void* calloc (std::size_t count, std::size_t size) noexcept { noteAllocation(); return realCalloc (count, size); }
-extern "C" void* realloc (void* memory, std::size_t size) noexcept { noteAllocation(); return realRealloc (memory, size); }
-extern "C" void* memalign (std::size_t alignment, std::size_t size) noexcept { noteAllocation(); return realMemalign (alignment, size); }
-extern "C" void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept { noteAllocation(); return realMemalign (alignment, size); }
-extern "C" void free (void* memory) noexcept { release (memory); }
+extern "C" ZORBEL_UNCHECKED void* malloc (std::size_t size) noexcept { noteAllocation(); return realMalloc (size); }
+extern "C" ZORBEL_UNCHECKED void* calloc (std::size_t count, std::size_t size) noexcept { noteAllocation(); return realCalloc (count, size); }
+extern "C" ZORBEL_UNCHECKED void* realloc (void* memory, std::size_t size) noexcept { noteAllocation(); return realRealloc (memory, size); }
+extern "C" ZORBEL_UNCHECKED void* memalign (std::size_t alignment, std::size_t size) noexcept { noteAllocation(); return realMemalign (alignment, size); }
+extern "C" ZORBEL_UNCHECKED void* aligned_alloc (std::size_t alignment, std::size_t size) noexcept { noteAllocation(); return realMemalign (alignment, size); }
+extern "C" ZORBEL_UNCHECKED void free (void* memory) noexcept { release (memory); }
 
-extern "C" int posix_memalign (void** memory, std::size_t alignment, std::size_t size) noexcept
+extern "C" ZORBEL_UNCHECKED int posix_memalign (void** memory, std::size_t alignment, std::size_t size) noexcept
 {
     if (! isValidAlignment (alignment))
         return EINVAL;
