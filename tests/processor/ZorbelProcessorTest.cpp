@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
+using zorbel::test::automateParameter;
 using zorbel::test::makeNoise;
 using zorbel::test::setParameter;
 
@@ -321,6 +325,50 @@ TEST (ZorbelProcessorState, ForeignBlocksChangeNothing)
     ZorbelProcessor processor;
     processor.setStateInformation (good.getData(), (int) good.getSize());
     EXPECT_EQ (plainValue (processor, "octave"), 9.0f) << "the well-formed block itself is accepted";
+}
+
+// A host may automate and restore states from its own thread while audio runs: the audio stays
+// finite and the last restore wins, values and saved form alike.
+TEST (ZorbelProcessorThreads, StateAndParametersFromAnotherThreadWhileAudioRuns)
+{
+    constexpr int restoreCount = 300;
+    constexpr float outputBound = 16.0f;
+    const PlainValues loud { 9.5f, 2.0f, 1.0f }, last { 1.5f, 0.0f, 0.0f };
+    const juce::MemoryBlock states[] = { stateWith (loud), stateWith (last) };
+
+    ZorbelProcessor processor;
+    processor.prepareToPlay (testRate, testBlock);
+
+    std::atomic<bool> done { false };
+    std::thread host ([&]
+    {
+        juce::Random random (3);
+        for (int i = 0; i < restoreCount; ++i)
+        {
+            automateParameter (processor, "octave", random.nextFloat() * 10.0f);
+            automateParameter (processor, "mode", (float) random.nextInt (3));
+            automateParameter (processor, "on", random.nextBool() ? 1.0f : 0.0f);
+            const auto& state = states[i % 2];
+            processor.setStateInformation (state.getData(), (int) state.getSize());
+        }
+        done = true;
+    });
+
+    juce::MidiBuffer midi;
+    bool bounded = true;
+    for (juce::int64 seed = 1; ! done.load() && bounded; ++seed)
+    {
+        auto audio = makeNoise (2, testBlock, 0.5f, seed);
+        processor.processBlock (audio, midi);
+        for (int channel = 0; channel < 2; ++channel)
+            for (int i = 0; i < testBlock; ++i)
+                bounded = bounded && std::abs (audio.getSample (channel, i)) < outputBound;
+    }
+    host.join();
+
+    EXPECT_TRUE (bounded) << "the output stays finite and bounded";
+    expectValues (processor, last, "after the last restore");
+    EXPECT_EQ (textOf (stateOf (processor)), textOf (states[1]));
 }
 
 class ZorbelProcessorSwitching : public ::testing::TestWithParam<bool>

@@ -196,16 +196,6 @@ extern "C" int pthread_mutex_trylock (pthread_mutex_t* mutex)
 
 namespace
 {
-// Host automation from a thread of the host's own: values without gestures, which belong to an
-// editor.
-void automate (juce::AudioProcessor& processor, const juce::String& id, float plainValue)
-{
-    for (auto* parameter : processor.getParameters())
-        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
-            if (ranged->getParameterID() == id)
-                ranged->setValueNotifyingHost (ranged->convertTo0to1 (plainValue));
-}
-
 // Keeps the compiler from folding an allocation and its release away.
 void* volatile sink = nullptr;
 
@@ -295,9 +285,9 @@ TEST (RealtimeSafety, ProcessingAllocatesNothingAndTakesNoLockWhileTheHostChange
         juce::Random random (7);
         while (! stop.load())
         {
-            automate (processor, "octave", random.nextFloat() * 10.0f);
-            automate (processor, "mode", (float) random.nextInt (3));
-            automate (processor, "on", random.nextBool() ? 1.0f : 0.0f);
+            zorbel::test::automateParameter (processor, "octave", random.nextFloat() * 10.0f);
+            zorbel::test::automateParameter (processor, "mode", (float) random.nextInt (3));
+            zorbel::test::automateParameter (processor, "on", random.nextBool() ? 1.0f : 0.0f);
             const auto& state = states[restores.load() % 2];
             processor.setStateInformation (state.getData(), (int) state.getSize());
             ++restores;

@@ -30,4 +30,18 @@ inline void setParameter (juce::AudioProcessor& processor, const juce::String& i
             }
     jassertfalse;
 }
+
+// Host automation from a thread of the host's own: a value without a gesture (gestures belong to an
+// editor).
+inline void automateParameter (juce::AudioProcessor& processor, const juce::String& id, float plainValue)
+{
+    for (auto* parameter : processor.getParameters())
+        if (auto* ranged = dynamic_cast<juce::RangedAudioParameter*> (parameter))
+            if (ranged->getParameterID() == id)
+            {
+                ranged->setValueNotifyingHost (ranged->convertTo0to1 (plainValue));
+                return;
+            }
+    jassertfalse;
+}
 } // namespace zorbel::test
