@@ -1,5 +1,4 @@
 #include "OctaveEngine.h"
-#include "SimdLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,7 +109,7 @@ struct OctaveEngine::SubBlockMix
 };
 
 OctaveEngine::OctaveEngine()
-    : wideLanes (cpuHasAvx2())
+    : laneLevel (widestLaneLevel())
 {
     initChannels();
 }

@@ -16,6 +16,14 @@ public:
     static constexpr int maxBins = 64;
     static constexpr int subBlockLength = 16;
 
+    /** How many bins the bank advances at once; every level gives the same bits. */
+    enum class LaneLevel
+    {
+        scalar,   // one bin at a time
+        baseline, // two: SSE2 on x86-64, NEON on arm64 (one bin elsewhere)
+        wide      // four: AVX2, where the processor has it
+    };
+
     struct MixGains
     {
         double dry = 1.0;
@@ -76,6 +84,15 @@ public:
     */
     static MixGains computeMix (double octave, double blendAngle, double on);
 
+    /** The widest level the processor runs; a new engine starts at it. */
+    static LaneLevel widestLaneLevel() noexcept;
+
+    /** Runs the bank at the given level, or at the widest the processor has if that is
+        narrower. For comparing the levels in tests and benchmarks.
+    */
+    void setLaneLevel (LaneLevel level) noexcept;
+    LaneLevel getLaneLevel() const noexcept             { return laneLevel; }
+
     double getSampleRate() const noexcept               { return sampleRate; }
     int getBinCount() const noexcept                    { return binCount; }
     double getResonatorCos (int bin) const noexcept     { return resonatorCos[bin]; }
@@ -113,6 +130,8 @@ private:
     void designBank();
     /** Runs a sub-block's inputs through the bank and its voice filters. */
     void processBank (ChannelState& channel, const double* inputs, int length, double* down, double* up);
+    /** The bank's per-bin work at the wide level: each sample's up and down sums. */
+    void runBinsWide (ChannelState& channel, const double* inputs, int length, double* upSums, double* downSums) const;
     static void flushDenormals (ChannelState& channel);
 
     ChannelState channels[maxChannels];
@@ -141,7 +160,7 @@ private:
     BiquadCoefficients upHighPass;
 
     bool downVoiceActive = true;
-    bool wideLanes = false;
+    LaneLevel laneLevel = LaneLevel::scalar;
 
     // The last mix law result: held values need no pow or sin per sub-block.
     double mixOctave = -1.0, mixBlend = -1.0, mixOn = -1.0;

@@ -25,8 +25,6 @@ constexpr double butterworth4Divisor1 = 1.0823922;
 constexpr double butterworth4Divisor2 = 2.613126;
 constexpr double butterworth2Divisor = 1.4142136;
 
-constexpr double magnitudeFloor = 1.0e-30;
-constexpr double halfStepFloor = 1.0e-24;
 constexpr double flushThreshold = 1.0e-25;
 
 enum class FilterKind { lowPass, highPass };
@@ -77,38 +75,45 @@ void flushArray (double* values)
         values[k] = flushed (values[k]);
 }
 
+// A section's two values are one state: zeroing one while the other lives on lets the
+// zero-input recursion grow it back, a limit cycle that never settles. Only the pair goes.
 void flushState (OctaveEngine::BiquadState& state)
 {
-    state.s1 = flushed (state.s1);
-    state.s2 = flushed (state.s2);
+    if (std::abs (state.s1) < flushThreshold && std::abs (state.s2) < flushThreshold)
+        state = {};
 }
 
-struct BinTables
+// The kernels are compiled once per lane type, each copy in its own namespace. The AVX2
+// copy lives in a translation unit of its own, built for that instruction set.
+namespace scalar
 {
-    const double* cos;
-    const double* sin;
-    const double* gain;
-};
+#include "OctaveEngineKernels.inl"
+} // namespace scalar
 
-// The kernels are compiled once per instruction set. Every function of a copy, lambdas and
-// template instantiations included, carries that copy's target, so vectors always pass between
-// functions built for the same registers, whatever the optimisation level.
 namespace baseline
 {
 #include "OctaveEngineKernels.inl"
+
+#if ZORBEL_SSE2_LANES
+using Lanes = Sse2Lanes;
+#elif ZORBEL_NEON_LANES
+using Lanes = NeonLanes;
+#else
+using Lanes = ScalarLanes;
+#endif
 } // namespace baseline
 
-#if ZORBEL_X86_LANES
- #pragma GCC push_options
- #pragma GCC target ("avx2")
-namespace wide
-{
-#include "OctaveEngineKernels.inl"
-} // namespace wide
- #pragma GCC pop_options
-#endif
-
 } // namespace
+
+OctaveEngine::LaneLevel OctaveEngine::widestLaneLevel() noexcept
+{
+    return cpuHasAvx2() ? LaneLevel::wide : LaneLevel::baseline;
+}
+
+void OctaveEngine::setLaneLevel (LaneLevel level) noexcept
+{
+    laneLevel = std::min (level, widestLaneLevel());
+}
 
 void OctaveEngine::ChannelState::clearBank()
 {
@@ -179,18 +184,23 @@ void OctaveEngine::designBank()
 
 void OctaveEngine::processBank (ChannelState& ch, const double* inputs, int length, double* down, double* up)
 {
-    const BinTables tables { resonatorCos, resonatorSin, resonatorGain };
     alignas (32) double upSums[subBlockLength];
     alignas (32) double downSums[subBlockLength];
 
-   #if ZORBEL_X86_LANES
-    if (wideLanes)
-        wide::runBins<Avx2Lanes> (tables, ch, inputs, length, downVoiceActive, binCount, upSums, downSums);
-    else
-        baseline::runBins<Sse2Lanes> (tables, ch, inputs, length, downVoiceActive, binCount, upSums, downSums);
-   #else
-    baseline::runBins<ScalarLanes> (tables, ch, inputs, length, downVoiceActive, binCount, upSums, downSums);
-   #endif
+    switch (laneLevel)
+    {
+        case LaneLevel::wide:
+            runBinsWide (ch, inputs, length, upSums, downSums);
+            break;
+        case LaneLevel::baseline:
+            baseline::runBins<baseline::Lanes> ({ resonatorCos, resonatorSin, resonatorGain }, ch, inputs, length,
+                                                downVoiceActive, binCount, upSums, downSums);
+            break;
+        case LaneLevel::scalar:
+            scalar::runBins<ScalarLanes> ({ resonatorCos, resonatorSin, resonatorGain }, ch, inputs, length,
+                                          downVoiceActive, binCount, upSums, downSums);
+            break;
+    }
 
     auto filterUp = [&] (int k)
     {

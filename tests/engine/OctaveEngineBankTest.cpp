@@ -182,6 +182,10 @@ TEST (OctaveEngineBank, FlushZeroesOnlyTinyStateValues)
     channel.upHighPassState.s2 = -9.9e-26;
     channel.downLowPassState[1].s1 = -1.0e-25;
     channel.downOscIm[4] = 1.0e-30;
+    // A section's pair goes only when both values are tiny.
+    channel.downLowPassState[0] = { 9.9e-26, -9.9e-26 };
+    channel.upLowPassState[0] = { 9.9e-26, 1.0e-25 };
+    channel.upLowPassState[1] = { nan, 1.0e-30 };
 
     probe.flushDenormals (0);
 
@@ -192,6 +196,12 @@ TEST (OctaveEngineBank, FlushZeroesOnlyTinyStateValues)
     EXPECT_EQ (channel.prevStage2Mag[63], 0.0);
     EXPECT_EQ (channel.upHighPassState.s2, 0.0);
     EXPECT_EQ (channel.downLowPassState[1].s1, -1.0e-25);
+    EXPECT_EQ (channel.downLowPassState[0].s1, 0.0);
+    EXPECT_EQ (channel.downLowPassState[0].s2, 0.0);
+    EXPECT_EQ (channel.upLowPassState[0].s1, 9.9e-26);
+    EXPECT_EQ (channel.upLowPassState[0].s2, 1.0e-25);
+    EXPECT_TRUE (std::isnan (channel.upLowPassState[1].s1));
+    EXPECT_EQ (channel.upLowPassState[1].s2, 1.0e-30);
     EXPECT_EQ (channel.downOscIm[4], 1.0e-30);
     expectArray (channel.downOscRe, 1.0, OctaveEngine::maxBins, "downOscRe");
 }

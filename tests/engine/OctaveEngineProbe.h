@@ -12,11 +12,6 @@ public:
 
     void setDownVoiceActive (bool active) { engine.downVoiceActive = active; }
 
-    /** Chooses between the widest lanes the processor has and the baseline ones. */
-    void setWideLanes (bool wide) { engine.wideLanes = wide; }
-
-    bool usesWideLanes() const { return engine.wideLanes; }
-
     /** Runs the bank over a one-sample sub-block and returns its down voice. */
     double processBankSample (int index, double x, double& up)
     {
