@@ -120,18 +120,34 @@ private:
 
     struct SubBlockMix;
 
+    /** One channel's sub-block on its way through the driver. */
+    struct ChannelPass
+    {
+        ChannelState* state = nullptr;
+        float* samples = nullptr;
+        alignas (32) double inputs[subBlockLength] {};
+        alignas (32) double up[subBlockLength];   // the bins' sums, then the finished voice
+        alignas (32) double down[subBlockLength]; // likewise; zero while the down voice rests
+    };
+
     void processSubBlock (float* const* channelData, int numChannels, int start, int length);
-    void processChannel (ChannelState& channel, float* samples, int length, const SubBlockMix& mix);
-    void mixSamples (ChannelState& channel, float* samples, int length, const SubBlockMix& mix);
+    bool beginChannel (ChannelState& channel, float* samples, int length, const SubBlockMix& mix);
+    void mixSamples (ChannelPass& pass, int length, const SubBlockMix& mix);
+    void endChannel (ChannelState& channel, const SubBlockMix& mix);
     bool hasSettled (const ChannelState& channel) const noexcept;
     MixGains mixFor (double octave, double blendAngle, double on) noexcept;
 
     void initChannels();
     void designBank();
-    /** Runs a sub-block's inputs through the bank and its voice filters. */
-    void processBank (ChannelState& channel, const double* inputs, int length, double* down, double* up);
+    /** Runs the channels' sub-block inputs through their banks and then their voice filters,
+        the channels' filters side by side.
+    */
+    void processBank (ChannelPass* passes, int count, int length);
+    void runBins (ChannelPass& pass, int length);
     /** The bank's per-bin work at the wide level: each sample's up and down sums. */
     void runBinsWide (ChannelState& channel, const double* inputs, int length, double* upSums, double* downSums) const;
+    template <int channelCount, bool withDown>
+    void filterVoices (ChannelPass* passes, int length);
     static void flushDenormals (ChannelState& channel);
 
     ChannelState channels[maxChannels];

@@ -12,13 +12,16 @@
 #if ZORBEL_AVX2_LANES
 namespace
 {
+namespace wide
+{
 #include "OctaveEngineKernels.inl"
+} // namespace wide
 } // namespace
 
 void OctaveEngine::runBinsWide (ChannelState& ch, const double* inputs, int length, double* upSums, double* downSums) const
 {
-    runBins<Avx2Lanes> ({ resonatorCos, resonatorSin, resonatorGain }, ch, inputs, length, downVoiceActive, binCount,
-                        upSums, downSums);
+    wide::runBins<Avx2Lanes> ({ resonatorCos, resonatorSin, resonatorGain }, ch, inputs, length, downVoiceActive,
+                              binCount, upSums, downSums);
 }
 #else
 // Without AVX2 the wide level is never chosen.

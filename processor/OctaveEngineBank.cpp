@@ -182,53 +182,62 @@ void OctaveEngine::designBank()
     upHighPass = designSection (FilterKind::highPass, std::min (filterLimit, upHighPassHz), butterworth2Divisor, sampleRate);
 }
 
-void OctaveEngine::processBank (ChannelState& ch, const double* inputs, int length, double* down, double* up)
+void OctaveEngine::runBins (ChannelPass& pass, int length)
 {
-    alignas (32) double upSums[subBlockLength];
-    alignas (32) double downSums[subBlockLength];
-
     switch (laneLevel)
     {
         case LaneLevel::wide:
-            runBinsWide (ch, inputs, length, upSums, downSums);
+            runBinsWide (*pass.state, pass.inputs, length, pass.up, pass.down);
             break;
         case LaneLevel::baseline:
-            baseline::runBins<baseline::Lanes> ({ resonatorCos, resonatorSin, resonatorGain }, ch, inputs, length,
-                                                downVoiceActive, binCount, upSums, downSums);
+            baseline::runBins<baseline::Lanes> ({ resonatorCos, resonatorSin, resonatorGain }, *pass.state, pass.inputs,
+                                                length, downVoiceActive, binCount, pass.up, pass.down);
             break;
         case LaneLevel::scalar:
-            scalar::runBins<ScalarLanes> ({ resonatorCos, resonatorSin, resonatorGain }, ch, inputs, length,
-                                          downVoiceActive, binCount, upSums, downSums);
+            scalar::runBins<ScalarLanes> ({ resonatorCos, resonatorSin, resonatorGain }, *pass.state, pass.inputs, length,
+                                          downVoiceActive, binCount, pass.up, pass.down);
             break;
     }
+}
 
-    auto filterUp = [&] (int k)
-    {
-        double u = 2.0 * upSums[k];
-        u = runSection (upLowPass[0], ch.upLowPassState[0], u);
-        u = runSection (upLowPass[1], ch.upLowPassState[1], u);
-        up[k] = runSection (upHighPass, ch.upHighPassState, u);
-    };
-
-    if (! downVoiceActive)
-    {
-        for (int k = 0; k < length; ++k)
-            filterUp (k);
-
-        std::fill (down, down + length, 0.0);
-        return;
-    }
-
-    // The two voices' filter chains are independent: side by side, each fills the other's
-    // latency.
+template <int channelCount, bool withDown>
+void OctaveEngine::filterVoices (ChannelPass* passes, int length)
+{
     for (int k = 0; k < length; ++k)
     {
-        filterUp (k);
+        for (int i = 0; i < channelCount; ++i)
+        {
+            auto& ch = *passes[i].state;
+            double u = 2.0 * passes[i].up[k];
+            u = runSection (upLowPass[0], ch.upLowPassState[0], u);
+            u = runSection (upLowPass[1], ch.upLowPassState[1], u);
+            passes[i].up[k] = runSection (upHighPass, ch.upHighPassState, u);
 
-        double d = 2.0 * downSums[k];
-        d = runSection (downLowPass[0], ch.downLowPassState[0], d);
-        down[k] = runSection (downLowPass[1], ch.downLowPassState[1], d);
+            if constexpr (withDown)
+            {
+                double d = 2.0 * passes[i].down[k];
+                d = runSection (downLowPass[0], ch.downLowPassState[0], d);
+                passes[i].down[k] = runSection (downLowPass[1], ch.downLowPassState[1], d);
+            }
+            else
+            {
+                passes[i].down[k] = 0.0;
+            }
+        }
     }
+}
+
+void OctaveEngine::processBank (ChannelPass* passes, int count, int length)
+{
+    for (int i = 0; i < count; ++i)
+        runBins (passes[i], length);
+
+    // Each filter section is a chain of dependent operations from sample to sample. The
+    // channels' chains are independent: side by side, each fills the other's latency.
+    if (count == 2)
+        downVoiceActive ? filterVoices<2, true> (passes, length) : filterVoices<2, false> (passes, length);
+    else if (count == 1)
+        downVoiceActive ? filterVoices<1, true> (passes, length) : filterVoices<1, false> (passes, length);
 }
 
 void OctaveEngine::flushDenormals (ChannelState& ch)

@@ -15,9 +15,12 @@ public:
     /** Runs the bank over a one-sample sub-block and returns its down voice. */
     double processBankSample (int index, double x, double& up)
     {
-        double down = 0.0;
-        engine.processBank (engine.channels[index], &x, 1, &down, &up);
-        return down;
+        OctaveEngine::ChannelPass pass;
+        pass.state = &engine.channels[index];
+        pass.inputs[0] = x;
+        engine.processBank (&pass, 1, 1);
+        up = pass.up[0];
+        return pass.down[0];
     }
 
     void flushDenormals (int index) { OctaveEngine::flushDenormals (engine.channels[index]); }
