@@ -125,7 +125,7 @@ private:
     {
         ChannelState* state = nullptr;
         float* samples = nullptr;
-        alignas (32) double inputs[subBlockLength] {};
+        alignas (32) double inputs[subBlockLength];
         alignas (32) double up[subBlockLength];   // the bins' sums, then the finished voice
         alignas (32) double down[subBlockLength]; // likewise; zero while the down voice rests
     };
@@ -148,7 +148,8 @@ private:
     void runBinsWide (ChannelState& channel, const double* inputs, int length, double* upSums, double* downSums) const;
     template <int channelCount, bool withDown>
     void filterVoices (ChannelPass* passes, int length);
-    static void flushDenormals (ChannelState& channel);
+    void flushDenormals (ChannelState& channel) const;
+    static void flushBankArraysWide (ChannelState& channel, double threshold);
 
     ChannelState channels[maxChannels];
 

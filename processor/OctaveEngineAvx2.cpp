@@ -23,7 +23,13 @@ void OctaveEngine::runBinsWide (ChannelState& ch, const double* inputs, int leng
     wide::runBins<Avx2Lanes> ({ resonatorCos, resonatorSin, resonatorGain }, ch, inputs, length, downVoiceActive,
                               binCount, upSums, downSums);
 }
+
+void OctaveEngine::flushBankArraysWide (ChannelState& ch, double threshold)
+{
+    wide::flushBankArrays<Avx2Lanes> (ch, threshold);
+}
 #else
 // Without AVX2 the wide level is never chosen.
 void OctaveEngine::runBinsWide (ChannelState&, const double*, int, double*, double*) const {}
+void OctaveEngine::flushBankArraysWide (ChannelState&, double) {}
 #endif

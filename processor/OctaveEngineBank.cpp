@@ -63,18 +63,6 @@ double runSection (const OctaveEngine::BiquadCoefficients& f, OctaveEngine::Biqu
     return y;
 }
 
-// Branch-free so that it vectorises; a NaN fails the test and stays.
-double flushed (double value)
-{
-    return std::abs (value) < flushThreshold ? 0.0 : value;
-}
-
-void flushArray (double* values)
-{
-    for (int k = 0; k < OctaveEngine::maxBins; ++k)
-        values[k] = flushed (values[k]);
-}
-
 // A section's two values are one state: zeroing one while the other lives on lets the
 // zero-input recursion grow it back, a limit cycle that never settles. Only the pair goes.
 void flushState (OctaveEngine::BiquadState& state)
@@ -240,10 +228,14 @@ void OctaveEngine::processBank (ChannelPass* passes, int count, int length)
         downVoiceActive ? filterVoices<1, true> (passes, length) : filterVoices<1, false> (passes, length);
 }
 
-void OctaveEngine::flushDenormals (ChannelState& ch)
+void OctaveEngine::flushDenormals (ChannelState& ch) const
 {
-    for (auto* array : { ch.stage1Re, ch.stage1Im, ch.stage2Re, ch.stage2Im, ch.prevStage2Re, ch.prevStage2Im, ch.prevStage2Mag })
-        flushArray (array);
+    switch (laneLevel)
+    {
+        case LaneLevel::wide:     flushBankArraysWide (ch, flushThreshold); break;
+        case LaneLevel::baseline: baseline::flushBankArrays<baseline::Lanes> (ch, flushThreshold); break;
+        case LaneLevel::scalar:   scalar::flushBankArrays<ScalarLanes> (ch, flushThreshold); break;
+    }
 
     for (auto& state : ch.downLowPassState)
         flushState (state);

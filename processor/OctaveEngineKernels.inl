@@ -218,3 +218,24 @@ void runBins (const BinTables& tables, OctaveEngine::ChannelState& ch, const dou
     if (downActive)
         sumInBinOrder<L> (terms.down, binCount, downSums);
 }
+
+/** Sets every value of the resonator and previous-sample arrays (all entries, live bins or
+    not) whose magnitude is below the threshold to exactly zero. A NaN fails the test and stays.
+*/
+template <typename L>
+void flushBankArrays (OctaveEngine::ChannelState& ch, double threshold)
+{
+    using V = typename L::Vector;
+    const V limit = L::broadcast (threshold);
+    const V zero = L::broadcast (0.0);
+    double* const arrays[] = { ch.stage1Re, ch.stage1Im, ch.stage2Re, ch.stage2Im, ch.prevStage2Re, ch.prevStage2Im, ch.prevStage2Mag };
+
+    for (auto* array : arrays)
+    {
+        for (int k = 0; k < OctaveEngine::maxBins; k += L::width)
+        {
+            const V v = L::load (array + k);
+            L::store (array + k, L::select (L::greater (limit, L::abs (v)), zero, v));
+        }
+    }
+}

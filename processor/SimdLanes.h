@@ -57,6 +57,7 @@ struct ScalarLanes
     static ZORBEL_LANE_INLINE Vector mul (Vector a, Vector b) noexcept             { return a * b; }
     static ZORBEL_LANE_INLINE Vector div (Vector a, Vector b) noexcept             { return a / b; }
     static ZORBEL_LANE_INLINE Vector sqrt (Vector v) noexcept                      { return std::sqrt (v); }
+    static ZORBEL_LANE_INLINE Vector abs (Vector v) noexcept                       { return std::abs (v); }
     static ZORBEL_LANE_INLINE Mask greater (Vector a, Vector b) noexcept           { return a > b; }
     static ZORBEL_LANE_INLINE Mask both (Mask a, Mask b) noexcept                  { return a && b; }
     static ZORBEL_LANE_INLINE Vector select (Mask m, Vector a, Vector b) noexcept  { return m ? a : b; }
@@ -77,6 +78,7 @@ struct Sse2Lanes
     static ZORBEL_LANE_INLINE Vector mul (Vector a, Vector b) noexcept             { return _mm_mul_pd (a, b); }
     static ZORBEL_LANE_INLINE Vector div (Vector a, Vector b) noexcept             { return _mm_div_pd (a, b); }
     static ZORBEL_LANE_INLINE Vector sqrt (Vector v) noexcept                      { return _mm_sqrt_pd (v); }
+    static ZORBEL_LANE_INLINE Vector abs (Vector v) noexcept                       { return _mm_andnot_pd (_mm_set1_pd (-0.0), v); }
     static ZORBEL_LANE_INLINE Mask greater (Vector a, Vector b) noexcept           { return _mm_cmpgt_pd (a, b); }
     static ZORBEL_LANE_INLINE Mask both (Mask a, Mask b) noexcept                  { return _mm_and_pd (a, b); }
 
@@ -103,6 +105,7 @@ struct Avx2Lanes
     static ZORBEL_LANE_INLINE Vector mul (Vector a, Vector b) noexcept             { return _mm256_mul_pd (a, b); }
     static ZORBEL_LANE_INLINE Vector div (Vector a, Vector b) noexcept             { return _mm256_div_pd (a, b); }
     static ZORBEL_LANE_INLINE Vector sqrt (Vector v) noexcept                      { return _mm256_sqrt_pd (v); }
+    static ZORBEL_LANE_INLINE Vector abs (Vector v) noexcept                       { return _mm256_andnot_pd (_mm256_set1_pd (-0.0), v); }
     static ZORBEL_LANE_INLINE Mask greater (Vector a, Vector b) noexcept           { return _mm256_cmp_pd (a, b, _CMP_GT_OQ); }
     static ZORBEL_LANE_INLINE Mask both (Mask a, Mask b) noexcept                  { return _mm256_and_pd (a, b); }
     static ZORBEL_LANE_INLINE Vector select (Mask m, Vector a, Vector b) noexcept  { return _mm256_blendv_pd (b, a, m); }
@@ -124,6 +127,7 @@ struct NeonLanes
     static ZORBEL_LANE_INLINE Vector mul (Vector a, Vector b) noexcept             { return vmulq_f64 (a, b); }
     static ZORBEL_LANE_INLINE Vector div (Vector a, Vector b) noexcept             { return vdivq_f64 (a, b); }
     static ZORBEL_LANE_INLINE Vector sqrt (Vector v) noexcept                      { return vsqrtq_f64 (v); }
+    static ZORBEL_LANE_INLINE Vector abs (Vector v) noexcept                       { return vabsq_f64 (v); }
     static ZORBEL_LANE_INLINE Mask greater (Vector a, Vector b) noexcept           { return vcgtq_f64 (a, b); }
     static ZORBEL_LANE_INLINE Mask both (Mask a, Mask b) noexcept                  { return vandq_u64 (a, b); }
     static ZORBEL_LANE_INLINE Vector select (Mask m, Vector a, Vector b) noexcept  { return vbslq_f64 (m, a, b); }

@@ -23,7 +23,7 @@ public:
         return pass.down[0];
     }
 
-    void flushDenormals (int index) { OctaveEngine::flushDenormals (engine.channels[index]); }
+    void flushDenormals (int index) { engine.flushDenormals (engine.channels[index]); }
 
 private:
     OctaveEngine& engine;
