@@ -93,10 +93,10 @@ struct ScriptRun
     std::uint64_t outputHash; // FNV-1a over the bits of every processed output sample
 };
 
-/** Runs the fast engine at one lane level and the reference engine through the script,
-    block by block, comparing their outputs and states.
+/** Runs the fast engine at one lane level through the script and, unless told not to, the
+    reference engine beside it, block by block, comparing their outputs and states.
 */
-inline ScriptRun runScript (double rate, OctaveEngine::LaneLevel level)
+inline ScriptRun runScript (double rate, OctaveEngine::LaneLevel level, bool withReference = true)
 {
     const Segment script[] = {
         { 8.0f, 8.0f, full, true, Input::noise, 0.15, 2 },
@@ -152,10 +152,12 @@ inline ScriptRun runScript (double rate, OctaveEngine::LaneLevel level)
             float* fastData[] = { left.data(), right.data() };
             float* referenceData[] = { leftReference.data(), rightReference.data() };
             fast.process (fastData, segment.channels, length);
-            reference.process (referenceData, segment.channels, length);
 
-            if (std::memcmp (left.data(), leftReference.data(), sizeof (float) * (size_t) length) != 0
-                || std::memcmp (right.data(), rightReference.data(), sizeof (float) * (size_t) length) != 0)
+            if (withReference)
+                reference.process (referenceData, segment.channels, length);
+
+            if (withReference && (std::memcmp (left.data(), leftReference.data(), sizeof (float) * (size_t) length) != 0
+                || std::memcmp (right.data(), rightReference.data(), sizeof (float) * (size_t) length) != 0))
             {
                 run.difference = "output differs in segment " + std::to_string (s) + " at sample " + std::to_string (position);
                 return run;
@@ -177,7 +179,7 @@ inline ScriptRun runScript (double rate, OctaveEngine::LaneLevel level)
         }
 
         for (int c = 0; c < OctaveEngine::maxChannels; ++c)
-            if (! sameState (fast.getChannel (c), reference.getChannel (c)))
+            if (withReference && ! sameState (fast.getChannel (c), reference.getChannel (c)))
             {
                 run.difference = "channel " + std::to_string (c) + " state differs after segment " + std::to_string (s);
                 return run;

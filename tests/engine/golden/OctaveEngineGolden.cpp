@@ -1,5 +1,5 @@
 // Runs the engine's scripted run at every rate and lane level this processor has, checks each
-// against the reference engine, and compares the output hashes with the checked-in golden file.
+// against the reference engine (unless told not to), and compares the output hashes with the checked-in golden file.
 // A plain program, so that it builds with any compiler and runs on other processors (or under
 // an emulator) without the test framework: the golden file is the x86-64 output, and every
 // build must give it bit for bit.
@@ -26,11 +26,17 @@ const char* levelName (OctaveEngine::LaneLevel level)
 
 int main (int argc, char** argv)
 {
-    if (argc != 2)
+    const std::string withoutReference = "--without-reference";
+
+    if (argc < 2 || argc > 3 || (argc == 3 && argv[2] != withoutReference))
     {
-        std::cerr << "usage: " << argv[0] << " GOLDEN-FILE\n";
+        // Without the reference engine the run takes half the time, for slow emulated runs:
+        // the golden file still pins every bit.
+        std::cerr << "usage: " << argv[0] << " GOLDEN-FILE [" << withoutReference << "]\n";
         return 2;
     }
+
+    const bool withReference = argc == 2;
 
     using Level = OctaveEngine::LaneLevel;
     int passed = 0, failed = 0;
@@ -45,7 +51,7 @@ int main (int argc, char** argv)
             if (level > OctaveEngine::widestLaneLevel())
                 continue;
 
-            const auto run = enginetest::runScript (rate, level);
+            const auto run = enginetest::runScript (rate, level, withReference);
             const bool sameAsNarrower = level == Level::scalar || run.outputHash == hash;
             hash = run.outputHash;
 
