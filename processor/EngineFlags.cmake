@@ -14,8 +14,13 @@ set(ZORBEL_ENGINE_DIR "${CMAKE_CURRENT_LIST_DIR}")
 # Gives a target that compiles the engine's sources the engine's flags.
 function(zorbel_engine_flags target)
     target_compile_options(${target} PRIVATE ${ZORBEL_ENGINE_FLOAT_FLAGS})
-    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|x64)$")
-        set_source_files_properties("${ZORBEL_ENGINE_DIR}/OctaveEngineAvx2.cpp"
-            TARGET_DIRECTORY ${target} PROPERTIES COMPILE_OPTIONS "${ZORBEL_ENGINE_AVX2_FLAGS}")
+    set(avx2_source "${ZORBEL_ENGINE_DIR}/OctaveEngineAvx2.cpp")
+    if(APPLE)
+        # One compile may build several slices: AVX2 only for the x86-64 one.
+        set_source_files_properties("${avx2_source}" TARGET_DIRECTORY ${target}
+            PROPERTIES COMPILE_OPTIONS "-Xarch_x86_64;${ZORBEL_ENGINE_AVX2_FLAGS}")
+    elseif(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64|x64)$")
+        set_source_files_properties("${avx2_source}" TARGET_DIRECTORY ${target}
+            PROPERTIES COMPILE_OPTIONS "${ZORBEL_ENGINE_AVX2_FLAGS}")
     endif()
 endfunction()
