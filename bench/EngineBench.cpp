@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace
@@ -33,8 +34,11 @@ template <typename Engine>
 class StereoRun
 {
 public:
-    StereoRun (int mode, float octave, Scene scene)
+    StereoRun (int mode, float octave, Scene scene, OctaveEngine::LaneLevel level = OctaveEngine::widestLaneLevel())
     {
+        if constexpr (std::is_same_v<Engine, OctaveEngine>)
+            engine.setLaneLevel (level);
+
         std::mt19937 generator (1234);
         std::uniform_real_distribution<float> distribution (-0.5f, 0.5f);
 
@@ -110,10 +114,17 @@ double nanosecondsPerSample (double seconds, double samples)
     that both see the same machine load. Quiet scenes also time the fast engine at Full,
     octave 8, to give their cost as a share of active processing.
 */
-void compareEngines (benchmark::State& state, int mode, float octave, Scene scene)
+void compareEngines (benchmark::State& state, int mode, float octave, Scene scene,
+                     OctaveEngine::LaneLevel level = OctaveEngine::widestLaneLevel())
 {
+    if (level > OctaveEngine::widestLaneLevel())
+    {
+        state.SkipWithError ("this processor lacks the lane level");
+        return;
+    }
+
     StereoRun<ReferenceOctaveEngine> reference (mode, octave, scene);
-    StereoRun<OctaveEngine> fast (mode, octave, scene);
+    StereoRun<OctaveEngine> fast (mode, octave, scene, level);
     std::optional<StereoRun<OctaveEngine>> active;
 
     if (scene != Scene::active)
@@ -154,3 +165,15 @@ BENCHMARK_CAPTURE (compareEngines, down_octave8, down, 8.0f, Scene::active);
 BENCHMARK_CAPTURE (compareEngines, down_octave5, down, 5.0f, Scene::active);
 BENCHMARK_CAPTURE (compareEngines, switched_off, full, 8.0f, Scene::switchedOff);
 BENCHMARK_CAPTURE (compareEngines, settled_silence, full, 8.0f, Scene::settledSilence);
+
+// The same three modes with the bank's lanes held at each level: scalar, then the baseline
+// (SSE2 on x86-64, NEON on arm64), then AVX2.
+BENCHMARK_CAPTURE (compareEngines, full_octave8_scalar, full, 8.0f, Scene::active, OctaveEngine::LaneLevel::scalar);
+BENCHMARK_CAPTURE (compareEngines, up_octave8_scalar, up, 8.0f, Scene::active, OctaveEngine::LaneLevel::scalar);
+BENCHMARK_CAPTURE (compareEngines, down_octave8_scalar, down, 8.0f, Scene::active, OctaveEngine::LaneLevel::scalar);
+BENCHMARK_CAPTURE (compareEngines, full_octave8_baseline, full, 8.0f, Scene::active, OctaveEngine::LaneLevel::baseline);
+BENCHMARK_CAPTURE (compareEngines, up_octave8_baseline, up, 8.0f, Scene::active, OctaveEngine::LaneLevel::baseline);
+BENCHMARK_CAPTURE (compareEngines, down_octave8_baseline, down, 8.0f, Scene::active, OctaveEngine::LaneLevel::baseline);
+BENCHMARK_CAPTURE (compareEngines, full_octave8_avx2, full, 8.0f, Scene::active, OctaveEngine::LaneLevel::wide);
+BENCHMARK_CAPTURE (compareEngines, up_octave8_avx2, up, 8.0f, Scene::active, OctaveEngine::LaneLevel::wide);
+BENCHMARK_CAPTURE (compareEngines, down_octave8_avx2, down, 8.0f, Scene::active, OctaveEngine::LaneLevel::wide);

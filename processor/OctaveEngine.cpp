@@ -1,5 +1,4 @@
 #include "OctaveEngine.h"
-#include "SimdLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,7 +109,7 @@ struct OctaveEngine::SubBlockMix
 };
 
 OctaveEngine::OctaveEngine()
-    : wideLanes (cpuHasAvx2())
+    : laneLevel (widestLaneLevel())
 {
     initChannels();
 }
@@ -208,15 +207,44 @@ void OctaveEngine::processSubBlock (float* const* channelData, int numChannels, 
     mix.runBank = ! mix.fullyOff && ! (downSilent && mix.upSilent);
     downVoiceActive = ! downSilent;
 
+    // Every channel's bank first, then their filters side by side, then each one's mix.
+    ChannelPass passes[maxChannels];
+    int count = 0;
+
     for (int c = 0; c < numChannels; ++c)
-        processChannel (channels[c], channelData[c] + start, length, mix);
+    {
+        if (beginChannel (channels[c], channelData[c] + start, length, mix))
+        {
+            passes[count].state = &channels[c];
+            passes[count].samples = channelData[c] + start;
+            ++count;
+        }
+    }
+
+    // Fully off, the buffers pass untouched. Without the bank the state is as cleared, so
+    // there is nothing to flush.
+    if (! mix.fullyOff)
+    {
+        for (int i = 0; i < count; ++i)
+            for (int k = 0; k < length; ++k)
+                passes[i].inputs[k] = isSilentSample (passes[i].samples[k]) ? 0.0 : static_cast<double> (passes[i].samples[k]);
+
+        if (mix.runBank)
+            processBank (passes, count, length);
+
+        for (int i = 0; i < count; ++i)
+            mixSamples (passes[i], length, mix);
+    }
+
+    for (int i = 0; i < count; ++i)
+        endChannel (*passes[i].state, mix);
 
     dryGain = gains.dry;
     downGain = gains.down;
     upGain = gains.up;
 }
 
-void OctaveEngine::processChannel (ChannelState& channel, float* samples, int length, const SubBlockMix& mix)
+bool OctaveEngine::beginChannel (ChannelState& channel, float* samples, int length, const SubBlockMix& mix)
 {
     const bool silent = isSilentBlock (samples, length);
 
@@ -225,7 +253,7 @@ void OctaveEngine::processChannel (ChannelState& channel, float* samples, int le
         if (! mix.fullyOff)
             std::fill (samples, samples + length, 0.0f);
 
-        return;
+        return false;
     }
 
     channel.settled = false;
@@ -243,11 +271,11 @@ void OctaveEngine::processChannel (ChannelState& channel, float* samples, int le
     if (silent)
         channel.settleCheck = true;
 
-    // Fully off, the buffer passes untouched. Without the bank the state is as cleared,
-    // so there is nothing to flush.
-    if (! mix.fullyOff)
-        mixSamples (channel, samples, length, mix);
+    return true;
+}
 
+void OctaveEngine::endChannel (ChannelState& channel, const SubBlockMix& mix)
+{
     if (mix.runBank)
         flushDenormals (channel);
 
@@ -258,23 +286,13 @@ void OctaveEngine::processChannel (ChannelState& channel, float* samples, int le
     }
 }
 
-void OctaveEngine::mixSamples (ChannelState& channel, float* samples, int length, const SubBlockMix& mix)
+void OctaveEngine::mixSamples (ChannelPass& pass, int length, const SubBlockMix& mix)
 {
-    double inputs[subBlockLength] {};
-    double downs[subBlockLength];
-    double ups[subBlockLength];
-
-    for (int k = 0; k < length; ++k)
-        inputs[k] = isSilentSample (samples[k]) ? 0.0 : static_cast<double> (samples[k]);
-
-    if (mix.runBank)
-        processBank (channel, inputs, length, downs, ups);
-
     for (int k = 0; k < length; ++k)
     {
-        const double x = inputs[k];
-        const double down = mix.runBank ? downVoiceScale * downs[k] : 0.0;
-        const double up = mix.runBank ? ups[k] : 0.0;
+        const double x = pass.inputs[k];
+        const double down = mix.runBank ? downVoiceScale * pass.down[k] : 0.0;
+        const double up = mix.runBank ? pass.up[k] : 0.0;
 
         const double step = k + 1;
         double y = (mix.start.dry + step * mix.increment.dry) * x + (mix.start.down + step * mix.increment.down) * down;
@@ -288,7 +306,7 @@ void OctaveEngine::mixSamples (ChannelState& channel, float* samples, int length
                 y = 0.0;
         }
 
-        samples[k] = static_cast<float> (y);
+        pass.samples[k] = static_cast<float> (y);
     }
 }
 

@@ -16,6 +16,14 @@ public:
     static constexpr int maxBins = 64;
     static constexpr int subBlockLength = 16;
 
+    /** How many bins the bank advances at once; every level gives the same bits. */
+    enum class LaneLevel
+    {
+        scalar,   // one bin at a time
+        baseline, // two: SSE2 on x86-64, NEON on arm64 (one bin elsewhere)
+        wide      // four: AVX2, where the processor has it
+    };
+
     struct MixGains
     {
         double dry = 1.0;
@@ -76,6 +84,15 @@ public:
     */
     static MixGains computeMix (double octave, double blendAngle, double on);
 
+    /** The widest level the processor runs; a new engine starts at it. */
+    static LaneLevel widestLaneLevel() noexcept;
+
+    /** Runs the bank at the given level, or at the widest the processor has if that is
+        narrower. For comparing the levels in tests and benchmarks.
+    */
+    void setLaneLevel (LaneLevel level) noexcept;
+    LaneLevel getLaneLevel() const noexcept             { return laneLevel; }
+
     double getSampleRate() const noexcept               { return sampleRate; }
     int getBinCount() const noexcept                    { return binCount; }
     double getResonatorCos (int bin) const noexcept     { return resonatorCos[bin]; }
@@ -103,17 +120,36 @@ private:
 
     struct SubBlockMix;
 
+    /** One channel's sub-block on its way through the driver. */
+    struct ChannelPass
+    {
+        ChannelState* state = nullptr;
+        float* samples = nullptr;
+        alignas (32) double inputs[subBlockLength];
+        alignas (32) double up[subBlockLength];   // the bins' sums, then the finished voice
+        alignas (32) double down[subBlockLength]; // likewise; zero while the down voice rests
+    };
+
     void processSubBlock (float* const* channelData, int numChannels, int start, int length);
-    void processChannel (ChannelState& channel, float* samples, int length, const SubBlockMix& mix);
-    void mixSamples (ChannelState& channel, float* samples, int length, const SubBlockMix& mix);
+    bool beginChannel (ChannelState& channel, float* samples, int length, const SubBlockMix& mix);
+    void mixSamples (ChannelPass& pass, int length, const SubBlockMix& mix);
+    void endChannel (ChannelState& channel, const SubBlockMix& mix);
     bool hasSettled (const ChannelState& channel) const noexcept;
     MixGains mixFor (double octave, double blendAngle, double on) noexcept;
 
     void initChannels();
     void designBank();
-    /** Runs a sub-block's inputs through the bank and its voice filters. */
-    void processBank (ChannelState& channel, const double* inputs, int length, double* down, double* up);
-    static void flushDenormals (ChannelState& channel);
+    /** Runs the channels' sub-block inputs through their banks and then their voice filters,
+        the channels' filters side by side.
+    */
+    void processBank (ChannelPass* passes, int count, int length);
+    void runBins (ChannelPass& pass, int length);
+    /** The bank's per-bin work at the wide level: each sample's up and down sums. */
+    void runBinsWide (ChannelState& channel, const double* inputs, int length, double* upSums, double* downSums) const;
+    template <int channelCount, bool withDown>
+    void filterVoices (ChannelPass* passes, int length);
+    void flushDenormals (ChannelState& channel) const;
+    static void flushBankArraysWide (ChannelState& channel, double threshold);
 
     ChannelState channels[maxChannels];
 
@@ -141,7 +177,7 @@ private:
     BiquadCoefficients upHighPass;
 
     bool downVoiceActive = true;
-    bool wideLanes = false;
+    LaneLevel laneLevel = LaneLevel::scalar;
 
     // The last mix law result: held values need no pow or sin per sub-block.
     double mixOctave = -1.0, mixBlend = -1.0, mixOn = -1.0;

@@ -25,8 +25,6 @@ constexpr double butterworth4Divisor1 = 1.0823922;
 constexpr double butterworth4Divisor2 = 2.613126;
 constexpr double butterworth2Divisor = 1.4142136;
 
-constexpr double magnitudeFloor = 1.0e-30;
-constexpr double halfStepFloor = 1.0e-24;
 constexpr double flushThreshold = 1.0e-25;
 
 enum class FilterKind { lowPass, highPass };
@@ -65,50 +63,45 @@ double runSection (const OctaveEngine::BiquadCoefficients& f, OctaveEngine::Biqu
     return y;
 }
 
-// Branch-free so that it vectorises; a NaN fails the test and stays.
-double flushed (double value)
-{
-    return std::abs (value) < flushThreshold ? 0.0 : value;
-}
-
-void flushArray (double* values)
-{
-    for (int k = 0; k < OctaveEngine::maxBins; ++k)
-        values[k] = flushed (values[k]);
-}
-
+// A section's two values are one state: zeroing one while the other lives on lets the
+// zero-input recursion grow it back, a limit cycle that never settles. Only the pair goes.
 void flushState (OctaveEngine::BiquadState& state)
 {
-    state.s1 = flushed (state.s1);
-    state.s2 = flushed (state.s2);
+    if (std::abs (state.s1) < flushThreshold && std::abs (state.s2) < flushThreshold)
+        state = {};
 }
 
-struct BinTables
+// The kernels are compiled once per lane type, each copy in its own namespace. The AVX2
+// copy lives in a translation unit of its own, built for that instruction set.
+namespace scalar
 {
-    const double* cos;
-    const double* sin;
-    const double* gain;
-};
+#include "OctaveEngineKernels.inl"
+} // namespace scalar
 
-// The kernels are compiled once per instruction set. Every function of a copy, lambdas and
-// template instantiations included, carries that copy's target, so vectors always pass between
-// functions built for the same registers, whatever the optimisation level.
 namespace baseline
 {
 #include "OctaveEngineKernels.inl"
+
+#if ZORBEL_SSE2_LANES
+using Lanes = Sse2Lanes;
+#elif ZORBEL_NEON_LANES
+using Lanes = NeonLanes;
+#else
+using Lanes = ScalarLanes;
+#endif
 } // namespace baseline
 
-#if ZORBEL_X86_LANES
- #pragma GCC push_options
- #pragma GCC target ("avx2")
-namespace wide
-{
-#include "OctaveEngineKernels.inl"
-} // namespace wide
- #pragma GCC pop_options
-#endif
-
 } // namespace
+
+OctaveEngine::LaneLevel OctaveEngine::widestLaneLevel() noexcept
+{
+    return cpuHasAvx2() ? LaneLevel::wide : LaneLevel::baseline;
+}
+
+void OctaveEngine::setLaneLevel (LaneLevel level) noexcept
+{
+    laneLevel = std::min (level, widestLaneLevel());
+}
 
 void OctaveEngine::ChannelState::clearBank()
 {
@@ -177,54 +170,72 @@ void OctaveEngine::designBank()
     upHighPass = designSection (FilterKind::highPass, std::min (filterLimit, upHighPassHz), butterworth2Divisor, sampleRate);
 }
 
-void OctaveEngine::processBank (ChannelState& ch, const double* inputs, int length, double* down, double* up)
+void OctaveEngine::runBins (ChannelPass& pass, int length)
 {
-    const BinTables tables { resonatorCos, resonatorSin, resonatorGain };
-    alignas (32) double upSums[subBlockLength];
-    alignas (32) double downSums[subBlockLength];
-
-   #if ZORBEL_X86_LANES
-    if (wideLanes)
-        wide::runBins<Avx2Lanes> (tables, ch, inputs, length, downVoiceActive, binCount, upSums, downSums);
-    else
-        baseline::runBins<Sse2Lanes> (tables, ch, inputs, length, downVoiceActive, binCount, upSums, downSums);
-   #else
-    baseline::runBins<ScalarLanes> (tables, ch, inputs, length, downVoiceActive, binCount, upSums, downSums);
-   #endif
-
-    auto filterUp = [&] (int k)
+    switch (laneLevel)
     {
-        double u = 2.0 * upSums[k];
-        u = runSection (upLowPass[0], ch.upLowPassState[0], u);
-        u = runSection (upLowPass[1], ch.upLowPassState[1], u);
-        up[k] = runSection (upHighPass, ch.upHighPassState, u);
-    };
-
-    if (! downVoiceActive)
-    {
-        for (int k = 0; k < length; ++k)
-            filterUp (k);
-
-        std::fill (down, down + length, 0.0);
-        return;
-    }
-
-    // The two voices' filter chains are independent: side by side, each fills the other's
-    // latency.
-    for (int k = 0; k < length; ++k)
-    {
-        filterUp (k);
-
-        double d = 2.0 * downSums[k];
-        d = runSection (downLowPass[0], ch.downLowPassState[0], d);
-        down[k] = runSection (downLowPass[1], ch.downLowPassState[1], d);
+        case LaneLevel::wide:
+            runBinsWide (*pass.state, pass.inputs, length, pass.up, pass.down);
+            break;
+        case LaneLevel::baseline:
+            baseline::runBins<baseline::Lanes> ({ resonatorCos, resonatorSin, resonatorGain }, *pass.state, pass.inputs,
+                                                length, downVoiceActive, binCount, pass.up, pass.down);
+            break;
+        case LaneLevel::scalar:
+            scalar::runBins<ScalarLanes> ({ resonatorCos, resonatorSin, resonatorGain }, *pass.state, pass.inputs, length,
+                                          downVoiceActive, binCount, pass.up, pass.down);
+            break;
     }
 }
 
-void OctaveEngine::flushDenormals (ChannelState& ch)
+template <int channelCount, bool withDown>
+void OctaveEngine::filterVoices (ChannelPass* passes, int length)
 {
-    for (auto* array : { ch.stage1Re, ch.stage1Im, ch.stage2Re, ch.stage2Im, ch.prevStage2Re, ch.prevStage2Im, ch.prevStage2Mag })
-        flushArray (array);
+    for (int k = 0; k < length; ++k)
+    {
+        for (int i = 0; i < channelCount; ++i)
+        {
+            auto& ch = *passes[i].state;
+            double u = 2.0 * passes[i].up[k];
+            u = runSection (upLowPass[0], ch.upLowPassState[0], u);
+            u = runSection (upLowPass[1], ch.upLowPassState[1], u);
+            passes[i].up[k] = runSection (upHighPass, ch.upHighPassState, u);
+
+            if constexpr (withDown)
+            {
+                double d = 2.0 * passes[i].down[k];
+                d = runSection (downLowPass[0], ch.downLowPassState[0], d);
+                passes[i].down[k] = runSection (downLowPass[1], ch.downLowPassState[1], d);
+            }
+            else
+            {
+                passes[i].down[k] = 0.0;
+            }
+        }
+    }
+}
+
+void OctaveEngine::processBank (ChannelPass* passes, int count, int length)
+{
+    for (int i = 0; i < count; ++i)
+        runBins (passes[i], length);
+
+    // Each filter section is a chain of dependent operations from sample to sample. The
+    // channels' chains are independent: side by side, each fills the other's latency.
+    if (count == 2)
+        downVoiceActive ? filterVoices<2, true> (passes, length) : filterVoices<2, false> (passes, length);
+    else if (count == 1)
+        downVoiceActive ? filterVoices<1, true> (passes, length) : filterVoices<1, false> (passes, length);
+}
+
+void OctaveEngine::flushDenormals (ChannelState& ch) const
+{
+    switch (laneLevel)
+    {
+        case LaneLevel::wide:     flushBankArraysWide (ch, flushThreshold); break;
+        case LaneLevel::baseline: baseline::flushBankArrays<baseline::Lanes> (ch, flushThreshold); break;
+        case LaneLevel::scalar:   scalar::flushBankArrays<ScalarLanes> (ch, flushThreshold); break;
+    }
 
     for (auto& state : ch.downLowPassState)
         flushState (state);

@@ -8,6 +8,7 @@ zorbel_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-utils twm xdotool fonts-dejavu-core
     sox lilv-utils
+    clang g++-aarch64-linux-gnu qemu-user
 )
 
 zorbel_install_packages() {

@@ -12,20 +12,18 @@ public:
 
     void setDownVoiceActive (bool active) { engine.downVoiceActive = active; }
 
-    /** Chooses between the widest lanes the processor has and the baseline ones. */
-    void setWideLanes (bool wide) { engine.wideLanes = wide; }
-
-    bool usesWideLanes() const { return engine.wideLanes; }
-
     /** Runs the bank over a one-sample sub-block and returns its down voice. */
     double processBankSample (int index, double x, double& up)
     {
-        double down = 0.0;
-        engine.processBank (engine.channels[index], &x, 1, &down, &up);
-        return down;
+        OctaveEngine::ChannelPass pass;
+        pass.state = &engine.channels[index];
+        pass.inputs[0] = x;
+        engine.processBank (&pass, 1, 1);
+        up = pass.up[0];
+        return pass.down[0];
     }
 
-    void flushDenormals (int index) { OctaveEngine::flushDenormals (engine.channels[index]); }
+    void flushDenormals (int index) { engine.flushDenormals (engine.channels[index]); }
 
 private:
     OctaveEngine& engine;

@@ -1,154 +1,128 @@
 #include "processor/OctaveEngine.h"
 #include "support/ReferenceOctaveEngine.h"
-#include "EngineTestSignals.h"
-#include "OctaveEngineProbe.h"
+#include "EngineScript.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
-#include <limits>
+#include <fstream>
+#include <sstream>
 
 using namespace enginetest;
 
 namespace
 {
-enum class Input { noise, sine, silence, tiny, faint, spiky, click };
-
-struct Segment
+/** A sound and then silence through one channel in blocks of one size. */
+struct RingOut
 {
-    float octave, octaveEnd; // swept block by block
-    int mode;
-    bool on;
-    Input input;
-    double seconds;
-    int channels;
+    std::vector<float> output;
+    long settledAt = -1; // the sample after the block that found the channel settled
 };
 
-constexpr int blockSizes[] = { 1, 3, 16, 17, 64, 250, 512, 4096, 31, 128 };
-
-std::vector<float> makeInput (Input kind, int length, double rate, std::uint32_t seed)
+template <typename Engine>
+RingOut ringOut (Engine& engine, int mode, int blockSize)
 {
-    switch (kind)
+    constexpr double rate = 48000.0;
+    engine.prepare (rate, 8.5f, mode, true);
+
+    RingOut result;
+    result.output = noise ((int) (0.05 * rate), 77);
+    result.output.resize ((size_t) (2.0 * rate), 0.0f);
+    const auto total = (long) result.output.size();
+
+    for (long start = 0; start < total; start += blockSize)
     {
-        case Input::noise: return noise (length, seed);
-        case Input::sine:  return sine (length, 180.0 + seed % 300, rate);
-        case Input::silence: return std::vector<float> ((size_t) length, 0.0f);
-        case Input::tiny:  return std::vector<float> ((size_t) length, (seed % 2) == 0 ? 1.0e-31f : -1.0e-30f);
-        case Input::faint: return noise (length, seed, 1.0e-29f); // mixes to outputs around 1e-30
-        case Input::click:
-        {
-            std::vector<float> samples ((size_t) length, 0.0f);
-            samples[(size_t) (seed % (std::uint32_t) length)] = 0.7f;
-            return samples;
-        }
-        case Input::spiky:
-        {
-            auto samples = noise (length, seed);
-            const float specials[] = { std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
-                                       -std::numeric_limits<float>::infinity(), 1.0e-31f, 0.0f };
-            for (size_t i = seed % 13; i < samples.size(); i += 37)
-                samples[i] = specials[i % 5];
-            return samples;
-        }
+        const int length = (int) std::min<long> (blockSize, total - start);
+        float* data[] = { result.output.data() + start };
+        engine.process (data, 1, length);
+
+        if (result.settledAt < 0 && engine.getChannel (0).settled)
+            result.settledAt = start + length;
     }
 
-    return {};
-}
-
-bool sameState (const OctaveEngine::ChannelState& a, const OctaveEngine::ChannelState& b)
-{
-    return std::memcmp (a.stage1Re, b.stage1Re, sizeof (double) * 9 * OctaveEngine::maxBins) == 0
-        && std::memcmp (a.downLowPassState, b.downLowPassState, sizeof (a.downLowPassState)) == 0
-        && std::memcmp (a.upLowPassState, b.upLowPassState, sizeof (a.upLowPassState)) == 0
-        && std::memcmp (&a.upHighPassState, &b.upHighPassState, sizeof (a.upHighPassState)) == 0
-        && a.settled == b.settled && a.settleCheck == b.settleCheck && a.bankCleared == b.bankCleared;
-}
-
-/** Runs both engines through the script; returns a description of the first difference, or nothing. */
-std::string compareRun (double rate, bool wideLanes)
-{
-    const Segment script[] = {
-        { 8.0f, 8.0f, full, true, Input::noise, 0.15, 2 },
-        { 0.0f, 10.0f, full, true, Input::sine, 0.3, 2 },
-        { 5.0f, 5.0f, down, true, Input::noise, 0.1, 1 },
-        { 9.5f, 9.5f, up, true, Input::spiky, 0.1, 2 },
-        { 9.5f, 2.0f, down, true, Input::sine, 0.1, 2 },
-        { 7.0f, 7.0f, up, true, Input::noise, 0.05, 2 },
-        { 7.0f, 7.0f, full, true, Input::noise, 0.05, 2 },
-        { 8.0f, 8.0f, full, false, Input::noise, 0.05, 2 },
-        { 8.0f, 8.0f, full, false, Input::spiky, 0.05, 2 },
-        { 8.0f, 8.0f, down, true, Input::noise, 0.05, 2 },
-        { 8.0f, 8.0f, full, true, Input::silence, 2.5, 2 }, // long enough to settle
-        { 9.9f, 9.9f, down, true, Input::faint, 0.05, 2 },
-        { 9.9f, 9.9f, full, true, Input::faint, 0.05, 2 },
-        { 8.0f, 8.0f, full, true, Input::click, 0.01, 2 },
-        { 8.0f, 8.0f, full, true, Input::tiny, 0.2, 2 },
-        { 0.0f, 0.0f, up, true, Input::noise, 0.05, 2 },
-        { 0.0f, 0.0f, up, true, Input::silence, 0.05, 2 },
-        { 10.0f, 10.0f, up, true, Input::noise, 0.05, 2 },
-        { std::numeric_limits<float>::quiet_NaN(), 0.0f, full, true, Input::noise, 0.02, 2 },
-        { 6.0f, 6.0f, down, true, Input::spiky, 0.1, 2 },
-    };
-
-    OctaveEngine fast;
-    OctaveEngineProbe (fast).setWideLanes (wideLanes);
-    ReferenceOctaveEngine reference;
-    fast.prepare (rate, 8.0f, full, true);
-    reference.prepare (rate, 8.0f, full, true);
-
-    std::uint32_t seed = 1;
-    size_t blockIndex = 0;
-    long position = 0;
-
-    for (size_t s = 0; s < std::size (script); ++s)
-    {
-        const auto& segment = script[s];
-        const int total = (int) (segment.seconds * rate);
-        int done = 0;
-
-        while (done < total)
-        {
-            const int length = std::min (blockSizes[blockIndex++ % std::size (blockSizes)], total - done);
-            const float octave = segment.octave + (segment.octaveEnd - segment.octave) * (float) done / (float) total;
-            fast.setTargets (octave, segment.mode, segment.on);
-            reference.setTargets (octave, segment.mode, segment.on);
-
-            auto left = makeInput (segment.input, length, rate, seed++);
-            auto right = makeInput (segment.input, length, rate, seed++);
-            auto leftReference = left, rightReference = right;
-
-            float* fastData[] = { left.data(), right.data() };
-            float* referenceData[] = { leftReference.data(), rightReference.data() };
-            fast.process (fastData, segment.channels, length);
-            reference.process (referenceData, segment.channels, length);
-
-            if (std::memcmp (left.data(), leftReference.data(), sizeof (float) * (size_t) length) != 0
-                || std::memcmp (right.data(), rightReference.data(), sizeof (float) * (size_t) length) != 0)
-                return "output differs in segment " + std::to_string (s) + " at sample " + std::to_string (position);
-
-            done += length;
-            position += length;
-        }
-
-        if (segment.input == Input::silence && segment.seconds > 1.0 && ! fast.getChannel (0).settled)
-            return "the script's silence did not settle the bank";
-
-        for (int c = 0; c < OctaveEngine::maxChannels; ++c)
-            if (! sameState (fast.getChannel (c), reference.getChannel (c)))
-                return "channel " + std::to_string (c) + " state differs after segment " + std::to_string (s);
-    }
-
-    return {};
+    return result;
 }
 } // namespace
 
-TEST (OctaveEngineReference, FastBankMatchesTheReferenceBitForBit)
+// The golden file holds the script's output hashes; builds for other compilers and
+// processors check against the same file (scripts/cross-check-engine).
+TEST (OctaveEngineReference, FastBankMatchesTheReferenceAndTheGoldenOutput)
 {
-    std::vector<bool> widths { false };
-    if (OctaveEngineProbe (*std::make_unique<OctaveEngine>()).usesWideLanes())
-        widths.push_back (true);
+    using Level = OctaveEngine::LaneLevel;
+    std::vector<Level> levels { Level::scalar, Level::baseline };
+    if (OctaveEngine::widestLaneLevel() == Level::wide)
+        levels.push_back (Level::wide);
 
-    for (double rate : { 22050.0, 32000.0, 44100.0, 48000.0, 88200.0, 96000.0, 192000.0 })
-        for (bool wide : widths)
-            EXPECT_EQ (compareRun (rate, wide), "") << rate << " Hz, " << (wide ? "wide" : "baseline") << " lanes";
+    std::string hashes;
+
+    for (double rate : scriptRates)
+    {
+        std::uint64_t hash = 0;
+
+        for (auto level : levels)
+        {
+            const auto run = runScript (rate, level);
+            EXPECT_EQ (run.difference, "") << rate << " Hz, lane level " << (int) level;
+            hash = run.outputHash;
+        }
+
+        hashes += goldenLine (rate, hash);
+    }
+
+    std::ifstream file (ZORBEL_ENGINE_GOLDEN);
+    std::stringstream golden;
+    golden << file.rdbuf();
+    EXPECT_EQ (hashes, golden.str());
+}
+
+TEST (OctaveEngineReference, OneSampleBlocksSettle)
+{
+    for (int mode : { full, down, up })
+    {
+        OctaveEngine engine;
+        const auto oneByOne = ringOut (engine, mode, 1);
+        const auto inSubBlocks = ringOut (engine, mode, OctaveEngine::subBlockLength);
+
+        ASSERT_GE (inSubBlocks.settledAt, 0) << "mode " << mode;
+        EXPECT_GE (oneByOne.settledAt, 0) << "mode " << mode;
+        EXPECT_LT (oneByOne.settledAt, inSubBlocks.settledAt + 4800) << "mode " << mode;
+    }
+}
+
+// Flushing a section's state values only as a pair changes nothing audible: at every other
+// block size the output keeps its bits until the ringing is below 1e-19, and the channel
+// settles at the same sample as when each value was flushed on its own, or, with blocks
+// shorter than a sub-block, at most one block later.
+TEST (OctaveEngineReference, PairFlushOnlyTouchesTheLastRinging)
+{
+    constexpr double lastRinging = 1.0e-19;
+
+    for (int mode : { full, down, up })
+    {
+        for (int blockSize : { 3, 7, 16, 17, 64, 250, 512, 4096 })
+        {
+            SCOPED_TRACE (testing::Message() << "mode " << mode << ", blocks of " << blockSize);
+            OctaveEngine engine;
+            ReferenceOctaveEngine earlier (ReferenceOctaveEngine::SectionFlush::eachValue);
+            const auto now = ringOut (engine, mode, blockSize);
+            const auto before = ringOut (earlier, mode, blockSize);
+
+            ASSERT_GE (before.settledAt, 0);
+            const long latest = before.settledAt + (blockSize < OctaveEngine::subBlockLength ? blockSize : 0);
+            EXPECT_GE (now.settledAt, before.settledAt);
+            EXPECT_LE (now.settledAt, latest);
+
+            for (size_t i = 0; i < now.output.size(); ++i)
+            {
+                const float a = now.output[i], b = before.output[i];
+
+                if (std::memcmp (&a, &b, sizeof (float)) != 0)
+                {
+                    ASSERT_LT (std::abs (a), lastRinging) << "sample " << i;
+                    ASSERT_LT (std::abs (b), lastRinging) << "sample " << i;
+                }
+            }
+        }
+    }
 }

@@ -26,9 +26,14 @@ double runSection (const Biquad& f, BiquadState& s, double v)
     return y;
 }
 
+bool isTiny (double value)
+{
+    return std::abs (value) < 1.0e-25;
+}
+
 void flush (double& value)
 {
-    if (std::abs (value) < 1.0e-25)
+    if (isTiny (value))
         value = 0.0;
 }
 } // namespace
@@ -169,8 +174,11 @@ void ReferenceOctaveEngine::processChannel (OctaveEngine::ChannelState& ch, floa
 
     for (auto* state : { &ch.downLowPassState[0], &ch.downLowPassState[1], &ch.upLowPassState[0], &ch.upLowPassState[1], &ch.upHighPassState })
     {
-        flush (state->s1);
-        flush (state->s2);
+        if (sectionFlush == SectionFlush::eachValue || (isTiny (state->s1) && isTiny (state->s2)))
+        {
+            flush (state->s1);
+            flush (state->s2);
+        }
     }
 
     if (ch.settleCheck)

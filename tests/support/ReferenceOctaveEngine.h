@@ -10,6 +10,15 @@
 class ReferenceOctaveEngine
 {
 public:
+    /** How the tiny-value flush treats a filter section's two state values. */
+    enum class SectionFlush
+    {
+        pair,      // both together, once both are tiny
+        eachValue  // each on its own: the earlier rule, which can keep a section ringing
+    };
+
+    explicit ReferenceOctaveEngine (SectionFlush rule = SectionFlush::pair) : sectionFlush (rule) {}
+
     void prepare (double sampleRate, float octave, int modeIndex, bool on);
     void setTargets (float octave, int modeIndex, bool on);
     void process (float* const* channelData, int numChannels, int numSamples);
@@ -34,4 +43,5 @@ private:
     double octaveSmoothed = 5.0, octaveFirstStage = 5.0, blend = 0.0, onAmount = 1.0;
     OctaveEngine::MixGains gains;
     bool downVoiceActive = true;
+    SectionFlush sectionFlush;
 };
