@@ -12,6 +12,12 @@ namespace
     constexpr int maxDerivedChoices = 64;
     constexpr int maxValueTextLength = 1024;
 
+    // Step i of n as a normalised value, as JUCE lists a discrete parameter's value strings.
+    float normalisedStep (int index, int numSteps)
+    {
+        return numSteps > 1 ? (float) index / (float) (numSteps - 1) : 0.0f;
+    }
+
     // JUCE lists value strings only for discrete parameters; an integer parameter, which JUCE 7
     // doesn't mark discrete, gets one per step the same way.
     juce::StringArray choicesOf (const juce::RangedAudioParameter& parameter)
@@ -27,7 +33,7 @@ namespace
             return {};
 
         for (int i = 0; i < numSteps; ++i)
-            choices.add (parameter.getText (numSteps > 1 ? (float) i / (float) (numSteps - 1) : 0.0f, maxValueTextLength));
+            choices.add (parameter.getText (normalisedStep (i, numSteps), maxValueTextLength));
 
         return choices;
     }
@@ -122,11 +128,10 @@ void ButtonGroup::resized()
     }
 }
 
-// Button i stands for the parameter's i-th step: normalised i / (n - 1), as JUCE lists value strings.
+// Button i stands for the parameter's i-th step.
 float ButtonGroup::valueOfButton (int index) const
 {
-    const auto lastIndex = buttons.size() - 1;
-    return parameter->convertFrom0to1 (lastIndex > 0 ? (float) index / (float) lastIndex : 0.0f);
+    return parameter->convertFrom0to1 (normalisedStep (index, buttons.size()));
 }
 
 int ButtonGroup::buttonOfValue (float value) const
