@@ -56,7 +56,11 @@ void ArtButton::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlight
 
     const auto frame = LookAndFeel::buttonArtFrame (frames, shouldDrawButtonAsDown || getToggleState(),
                                                     shouldDrawButtonAsHighlighted);
-    art->button->drawFrame (g, bounds, pixelScale, frame, frames);
+    // Art that fails to decode leaves the background the look-and-feel gives a plain button.
+    if (! art->button->drawFrame (g, bounds, pixelScale, frame, frames))
+        getLookAndFeel().drawButtonBackground (g, *this,
+                                               findColour (getToggleState() ? buttonOnColourId : buttonColourId),
+                                               shouldDrawButtonAsHighlighted, shouldDrawButtonAsDown);
 
     if (wordIndex >= 0 && wordFrames > 0)
     {

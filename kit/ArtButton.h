@@ -8,7 +8,8 @@ namespace vx
 struct ArtSet;
 
 /** A text button drawn from the art set's button frames and captioned with a frame of its "words"
-    layer, or with glyph text. Without a button layer it is an ordinary text button.
+    layer, or with glyph text. Without a button layer it is an ordinary text button; button art
+    that fails to draw leaves the look-and-feel's button background under the caption.
 */
 class ArtButton : public juce::TextButton
 {

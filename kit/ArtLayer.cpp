@@ -1,5 +1,7 @@
 #include "kit/ArtLayer.h"
 
+#include "kit/PngDecoder.h"
+
 #include <cmath>
 
 namespace vx
@@ -62,7 +64,7 @@ const juce::Image& ArtLayer::imageAt (int scale)
     auto& entry = entries[(size_t) scale];
 
     if (entry.image.isNull() && entry.data != nullptr)
-        entry.image = juce::ImageFileFormat::loadFrom (entry.data, (size_t) entry.size);
+        entry.image = PngDecoder::decode (entry.data, (size_t) entry.size);
 
     return entry.image;
 }
@@ -79,7 +81,7 @@ juce::Image ArtLayer::decodeEntry (int scale) const
         return {};
 
     const auto& entry = entries[(size_t) scale];
-    return juce::ImageFileFormat::loadFrom (entry.data, (size_t) entry.size);
+    return PngDecoder::decode (entry.data, (size_t) entry.size);
 }
 
 void ArtLayer::adoptImage (int scale, const juce::Image& image)

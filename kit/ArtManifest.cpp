@@ -6,6 +6,7 @@ namespace vx
 namespace
 {
     constexpr int rectangleElements = 4;
+    constexpr int byteOrderMarkSize = 3;
 
     bool isLayoutArray (const juce::var& value)
     {
@@ -19,6 +20,13 @@ void ArtManifest::addDocument (const char* data, int size)
 {
     if (data == nullptr || size <= 0)
         return;
+
+    // Editors on some systems save JSON with a UTF-8 byte-order mark, which the parser rejects.
+    if (size >= byteOrderMarkSize && juce::CharPointer_UTF8::isByteOrderMark (data))
+    {
+        data += byteOrderMarkSize;
+        size -= byteOrderMarkSize;
+    }
 
     auto parsed = juce::JSON::parse (juce::String::fromUTF8 (data, size));
 

@@ -6,6 +6,39 @@
 namespace vx
 {
 
+namespace
+{
+    // More steps than this make a continuous parameter, which no row of buttons can show.
+    constexpr int maxDerivedChoices = 64;
+    constexpr int maxValueTextLength = 1024;
+
+    // Step i of n as a normalised value, as JUCE lists a discrete parameter's value strings.
+    float normalisedStep (int index, int numSteps)
+    {
+        return numSteps > 1 ? (float) index / (float) (numSteps - 1) : 0.0f;
+    }
+
+    // JUCE lists value strings only for discrete parameters; an integer parameter, which JUCE 7
+    // doesn't mark discrete, gets one per step the same way.
+    juce::StringArray choicesOf (const juce::RangedAudioParameter& parameter)
+    {
+        auto choices = parameter.getAllValueStrings();
+
+        if (! choices.isEmpty() || parameter.isDiscrete())
+            return choices;
+
+        const auto numSteps = parameter.getNumSteps();
+
+        if (numSteps < 1 || numSteps > maxDerivedChoices)
+            return {};
+
+        for (int i = 0; i < numSteps; ++i)
+            choices.add (parameter.getText (normalisedStep (i, numSteps), maxValueTextLength));
+
+        return choices;
+    }
+} // namespace
+
 ButtonGroup::ButtonGroup (juce::AudioProcessorValueTreeState& tree,
                           const juce::String& parameterID,
                           const juce::String& title)
@@ -23,7 +56,7 @@ ButtonGroup::ButtonGroup (juce::AudioProcessorValueTreeState& tree,
     // On the group rather than the buttons: the host resolves any button to its nearest marked parent.
     setControlParameterIndex (*this, parameter);
 
-    const auto choices = parameter->getAllValueStrings();
+    const auto choices = choicesOf (*parameter);
     const auto numChoices = choices.size();
     const auto radioGroupId = nextRadioGroupId();
 
@@ -95,16 +128,28 @@ void ButtonGroup::resized()
     }
 }
 
+// Button i stands for the parameter's i-th step.
+float ButtonGroup::valueOfButton (int index) const
+{
+    return parameter->convertFrom0to1 (normalisedStep (index, buttons.size()));
+}
+
+int ButtonGroup::buttonOfValue (float value) const
+{
+    const auto lastIndex = buttons.size() - 1;
+    return juce::roundToInt (parameter->convertTo0to1 (value) * (float) lastIndex);
+}
+
 void ButtonGroup::buttonClicked (int index)
 {
     // A radio click also reports the button it switched off; only the one left on speaks.
     if (attachment != nullptr && buttons[index]->getToggleState())
-        attachment->setValueAsCompleteGesture ((float) index);
+        attachment->setValueAsCompleteGesture (valueOfButton (index));
 }
 
-void ButtonGroup::parameterChanged (float choiceIndex)
+void ButtonGroup::parameterChanged (float value)
 {
-    const auto chosen = juce::roundToInt (choiceIndex);
+    const auto chosen = buttonOfValue (value);
 
     for (int i = 0; i < buttons.size(); ++i)
         buttons[i]->setToggleState (i == chosen, juce::dontSendNotification);

@@ -10,8 +10,8 @@ namespace vx
 struct ArtSet;
 
 /** A row, or column, of radio buttons for one choice parameter of the tree: one art button per
-    choice. Clicks reach the parameter as one complete gesture each, and the buttons show only
-    what the parameter reports back.
+    choice, or per step of an integer parameter. Clicks reach the parameter as one complete
+    gesture each, and the buttons show only what the parameter reports back.
 */
 class ButtonGroup : public juce::Component
 {
@@ -35,8 +35,10 @@ public:
     void resized() override;
 
 private:
+    float valueOfButton (int index) const;
+    int buttonOfValue (float value) const;
     void buttonClicked (int index);
-    void parameterChanged (float choiceIndex);
+    void parameterChanged (float value);
 
     juce::RangedAudioParameter* parameter = nullptr;
     juce::OwnedArray<ArtButton> buttons;

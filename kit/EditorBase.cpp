@@ -321,13 +321,12 @@ int EditorBase::getControlParameterIndex (juce::Component& component)
     if (processor.wrapperType != juce::AudioProcessor::wrapperType_AAX)
         return -1;
 
-    for (auto* c = &component; c != nullptr; c = c->getParentComponent())
+    // Only controls inside this editor count: the walk ends at the editor, and a component that
+    // never reaches it belongs to someone else.
+    for (auto* c = &component; c != nullptr && c != this; c = c->getParentComponent())
     {
-        if (c == this)
-            continue;
-
         if (const auto* index = c->getProperties().getVarPointer (controlParameterIndexProperty()))
-            return (int) *index;
+            return isParentOf (c) ? (int) *index : -1;
     }
 
     return -1;

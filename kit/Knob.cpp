@@ -5,6 +5,8 @@
 #include "kit/Fonts.h"
 #include "kit/LookAndFeel.h"
 
+#include <cmath>
+
 namespace vx
 {
 
@@ -23,6 +25,8 @@ constexpr float readoutHeightShare = 0.24f;
 constexpr float readoutDrop = 0.22f;
 
 constexpr float twoPi = 6.2831855f;
+constexpr float fourPi = juce::MathConstants<float>::pi * 4.0f;
+const float largestRotaryAngle = std::nextafter (fourPi, 0.0f);
 } // namespace
 
 Knob::Knob (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID, const juce::String& title)
@@ -87,15 +91,28 @@ void Knob::applyRotaryRange()
     auto [start, end] = art->manifest.knobRange ({ current.startAngleRadians,
                                                    juce::jmax (current.endAngleRadians, current.startAngleRadians) });
 
-    // JUCE wants non-negative angles. A start so far out that a turn no longer moves it in
-    // single precision can't be brought there; the current range then stays.
+    if (! std::isfinite (start) || ! std::isfinite (end))
+        return;
+
+    // JUCE wants both angles in [0, 4π); whole turns move them there without changing the sweep.
+    // A start so far out that a turn no longer moves it in single precision can't be brought
+    // there; the current range then stays.
     while (start < 0.0f && start + twoPi != start)
     {
         start += twoPi;
         end += twoPi;
     }
 
-    if (start >= 0.0f && end > start)
+    while (end >= fourPi && start >= twoPi && start - twoPi != start)
+    {
+        start -= twoPi;
+        end -= twoPi;
+    }
+
+    // Only a sweep of more than a full turn still reaches 4π; it stops just short of it.
+    end = juce::jmin (end, largestRotaryAngle);
+
+    if (start >= 0.0f && start < fourPi && end > start)
         slider.setRotaryParameters (start, end, true);
 }
 

@@ -281,7 +281,12 @@ void LookAndFeel::drawVectorKnob (juce::Graphics& g, juce::Rectangle<float> area
 {
     const auto centre = area.getCentre();
     const auto radius = juce::jmin (area.getWidth(), area.getHeight()) / 2.0f;
-    const auto thickness = juce::jmax (trackThicknessShare * radius, minTrackThickness);
+
+    if (radius <= 0.0f)
+        return;
+
+    // The minimum thickness must not push a small knob's track out of its area.
+    const auto thickness = juce::jmin (juce::jmax (trackThicknessShare * radius, minTrackThickness), radius);
     const auto arcRadius = radius - thickness / 2.0f;
     const juce::PathStrokeType stroke { thickness, juce::PathStrokeType::curved, juce::PathStrokeType::rounded };
 
@@ -298,19 +303,30 @@ void LookAndFeel::drawVectorKnob (juce::Graphics& g, juce::Rectangle<float> area
         g.strokePath (value, stroke);
     }
 
+    // A knob too small for a body inside its track shows the arcs alone.
     const auto bodyRadius = arcRadius - bodyGapInTracks * thickness;
+
+    if (bodyRadius <= 0.0f)
+        return;
+
     const auto body = juce::Rectangle<float> (2.0f * bodyRadius, 2.0f * bodyRadius).withCentre (centre);
     g.setColour (Palette::surface);
     g.fillEllipse (body);
     g.setColour (Palette::edge);
     g.drawEllipse (body, rimThickness);
 
-    // The pointer's outer end sits this far inside the body's rim.
+    // The pointer's outer end sits this far inside the body's rim, and it never reaches past the
+    // centre, where it would point the wrong way.
     constexpr float pointerInset = 4.0f;
+    const auto pointerLength = juce::jmin (pointerLengthShare * bodyRadius, bodyRadius - pointerInset);
+
+    if (pointerLength <= 0.0f)
+        return;
+
     const auto pointerWidth = juce::jmax (pointerWidthShare * bodyRadius, minPointerWidth);
     juce::Path pointer;
     pointer.addRoundedRectangle (-pointerWidth / 2.0f, pointerInset - bodyRadius,
-                                 pointerWidth, pointerLengthShare * bodyRadius, pointerWidth / 2.0f);
+                                 pointerWidth, pointerLength, pointerWidth / 2.0f);
     g.setColour (Palette::cream);
     g.fillPath (pointer, juce::AffineTransform::rotation (angle).translated (centre));
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
 #include <limits>
 
@@ -131,34 +134,37 @@ TEST (OctaveEngineControl, NonFiniteOctaveCountsAsZero)
     EXPECT_EQ (engine.getOctaveSmoothed(), 10.0);
 }
 
-TEST (OctaveEngineControl, ShortSubBlocksScaleTheirSteps)
+TEST (OctaveEngineControl, ControlsMoveByElapsedSamplesHoweverTheBlocksAreCut)
 {
-    for (int blockLength : { 17, 1 })
+    // 48 samples as three whole sub-blocks, or cut into pieces a host might send.
+    constexpr int totalSamples = 48;
+    auto run = [] (std::initializer_list<int> pieces)
     {
-        SCOPED_TRACE (blockLength);
         OctaveEngine engine;
         engine.prepare (48000.0, 0.0f, down, false);
         engine.setTargets (10.0f, up, true);
 
-        const double a = engine.getOctaveCoefficient();
-        double first = 0.0, smoothed = 0.0, expectedBlend = 0.0, expectedOn = 0.0;
+        for (const auto length : pieces)
+            processSubBlocks (engine, 1, length);
 
-        for (int remaining = blockLength; remaining > 0; remaining -= 16)
-        {
-            const int m = std::min (16, remaining);
-            const double fraction = m / 16.0;
-            const double coefficient = m == 16 ? a : 1.0 - std::pow (1.0 - a, fraction);
-            first += coefficient * (10.0 - first);
-            smoothed += coefficient * (first - smoothed);
-            expectedBlend += engine.getBlendStep() * (m == 16 ? 1.0 : fraction);
-            expectedOn += engine.getOnStep() * (m == 16 ? 1.0 : fraction);
-        }
+        return std::array<double, 3> { engine.getOctaveFirstStage(), engine.getBlend(), engine.getOnAmount() };
+    };
 
-        processSubBlocks (engine, 1, blockLength);
-        EXPECT_EQ (engine.getOctaveFirstStage(), first);
-        EXPECT_EQ (engine.getOctaveSmoothed(), smoothed);
-        EXPECT_DOUBLE_EQ (engine.getBlend(), expectedBlend);
-        EXPECT_DOUBLE_EQ (engine.getOnAmount(), expectedOn);
+    const auto whole = run ({ 16, 16, 16 });
+    ASSERT_GT (whole[0], 0.0);
+
+    for (const auto& pieces : { std::initializer_list<int> { 1, 15, 8, 8, 16 }, std::initializer_list<int> { 5, 11, 3, 29 } })
+    {
+        int samples = 0;
+
+        for (const auto length : pieces)
+            samples += length;
+
+        ASSERT_EQ (samples, totalSamples);
+        const auto cut = run (pieces);
+
+        for (size_t k = 0; k < cut.size(); ++k)
+            EXPECT_NEAR (cut[k], whole[k], 1.0e-9 * std::max (1.0, std::abs (whole[k]))) << k;
     }
 }
 

@@ -1,4 +1,5 @@
 #include "kit/ArtButton.h"
+#include "kit/LookAndFeel.h"
 #include "kit/Palette.h"
 
 #include "StripArt.h"
@@ -62,6 +63,43 @@ TEST (ArtButton, WithoutAButtonLayerPaintsAsATextButton)
         EXPECT_TRUE (imagesEqual (paintButton (button, true, false),
                                   renderWith (plain, [&] (juce::Graphics& g) { plain.paintButton (g, true, false); })));
     }
+}
+
+TEST (ArtButton, ButtonArtThatFailsToDrawLeavesTheLookAndFeelsBackground)
+{
+    const auto whole = pngBytes (stripImage (4, 4, { red, green }));
+    StripArt art;
+    art.rawLayer ("button", juce::MemoryBlock (whole.getData(), whole.getSize() / 2));
+
+    vx::LookAndFeel lookAndFeel;
+    vx::ArtButton button ("Tap");
+    juce::TextButton plain ("Tap");
+
+    for (auto* b : { static_cast<juce::Button*> (&button), static_cast<juce::Button*> (&plain) })
+    {
+        b->setLookAndFeel (&lookAndFeel);
+        b->setSize (100, 40);
+    }
+
+    button.art = &art.artSet();
+    ASSERT_NE (button.art->button, nullptr);
+
+    for (const auto on : { false, true })
+    {
+        button.setToggleState (on, juce::dontSendNotification);
+        plain.setToggleState (on, juce::dontSendNotification);
+        const auto drawn = paintButton (button, false, false);
+        const auto expected = renderWith (plain, [&] (juce::Graphics& g) { plain.paintButton (g, false, false); });
+
+        // Away from the caption, which the art button draws its own way.
+        for (const auto point : { juce::Point<int> (8, 6), juce::Point<int> (92, 34), juce::Point<int> (0, 20) })
+            EXPECT_EQ (drawn.getPixelAt (point.x, point.y), expected.getPixelAt (point.x, point.y)) << point.toString();
+
+        EXPECT_EQ (drawn.getPixelAt (8, 6), on ? vx::Palette::accent : vx::Palette::surface);
+    }
+
+    button.setLookAndFeel (nullptr);
+    plain.setLookAndFeel (nullptr);
 }
 
 TEST (ArtButton, ShowsTheFrameForItsState)

@@ -123,22 +123,37 @@ TEST (ArtLayer, DecodesLazilyOncePerScale)
 
 TEST (ArtLayer, UndecodableImageIsRetriedAndNotReplacedByAnotherScale)
 {
-    TestLayer test { 1 };
     const char garbage[] = "not a png at all";
-    test.layer.setEntry (2, garbage, (int) sizeof (garbage));
+    const auto whole = pngBytes (solidImage (64, 64, red));
+    // The PNG without its last 40 bytes: the image data stops short and the end chunk is gone.
+    const juce::MemoryBlock cutShort (whole.getData(), whole.getSize() - 40);
 
-    EXPECT_TRUE (test.layer.imageForScale (2.0f).isNull());
-    EXPECT_TRUE (test.layer.entries[1].image.isNull());
+    struct Case { const char* name; const void* data; int size; };
+    const Case cases[] {
+        { "no png", garbage, (int) sizeof (garbage) },
+        { "cut png", cutShort.getData(), (int) cutShort.getSize() },
+    };
 
-    Canvas canvas;
-    EXPECT_FALSE (test.layer.draw (canvas.g, { 0, 0, 10, 10 }, 2.0f, juce::RectanglePlacement::stretchToFit));
-    EXPECT_FALSE (test.layer.drawFrame (canvas.g, { 0, 0, 10, 10 }, 2.0f, 0, 1));
-    EXPECT_EQ (test.layer.logicalSize(), std::make_pair (0, 0));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        TestLayer test { 1 };
+        test.layer.setEntry (2, c.data, c.size);
 
-    // A later request decodes again: a valid image arriving at that entry is picked up.
-    const auto png = pngBytes (solidImage (4, 4, red));
-    test.layer.setEntry (2, png.getData(), (int) png.getSize());
-    EXPECT_EQ (test.layer.imageForScale (2.0f).getWidth(), 4);
+        EXPECT_TRUE (test.layer.imageForScale (2.0f).isNull());
+        EXPECT_TRUE (test.layer.entries[1].image.isNull());
+        EXPECT_TRUE (test.layer.decodeEntry (2).isNull());
+
+        Canvas canvas;
+        EXPECT_FALSE (test.layer.draw (canvas.g, { 0, 0, 10, 10 }, 2.0f, juce::RectanglePlacement::stretchToFit));
+        EXPECT_FALSE (test.layer.drawFrame (canvas.g, { 0, 0, 10, 10 }, 2.0f, 0, 1));
+        EXPECT_EQ (test.layer.logicalSize(), std::make_pair (0, 0));
+
+        // A later request decodes again: a valid image arriving at that entry is picked up.
+        const auto png = pngBytes (solidImage (4, 4, red));
+        test.layer.setEntry (2, png.getData(), (int) png.getSize());
+        EXPECT_EQ (test.layer.imageForScale (2.0f).getWidth(), 4);
+    }
 }
 
 TEST (ArtLayer, DrawIntoEmptyRectangleDecodesNothing)

@@ -52,6 +52,20 @@ TEST (ArtManifest, ReadsOnlyTheGivenLength)
     EXPECT_EQ (manifest.documents.size(), 1u);
 }
 
+TEST (ArtManifest, AcceptsAByteOrderMark)
+{
+    const char withMark[] = "\xEF\xBB\xBF{ \"frames\": { \"knob\": 5 } }";
+    const char markOnly[] = "\xEF\xBB\xBF";
+    vx::ArtManifest manifest;
+
+    manifest.addDocument (markOnly, (int) sizeof (markOnly) - 1);
+    EXPECT_TRUE (manifest.documents.empty());
+
+    manifest.addDocument (withMark, (int) sizeof (withMark) - 1);
+    ASSERT_EQ (manifest.documents.size(), 1u);
+    EXPECT_EQ (manifest.frameCount ("knob", 1), 5);
+}
+
 TEST (ArtManifest, LaterDocumentsOverrideLeafByLeaf)
 {
     auto manifest = manifestOf ({ commonManifestJson });

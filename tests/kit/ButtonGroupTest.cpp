@@ -29,8 +29,30 @@ namespace
         juce::NormalisableRange<float> range { 0.0f, 1.0f };
     };
 
+    // A discrete parameter whose values are 1, 2 and 3 rather than choice indices.
+    class StepParameter : public juce::RangedAudioParameter
+    {
+    public:
+        StepParameter() : juce::RangedAudioParameter (juce::ParameterID { "step", 1 }, "Step") {}
+
+        const juce::NormalisableRange<float>& getNormalisableRange() const override { return range; }
+        float getValue() const override { return value; }
+        void setValue (float newValue) override { value = newValue; }
+        float getDefaultValue() const override { return 0.0f; }
+        float getValueForText (const juce::String& text) const override { return convertTo0to1 (text.getFloatValue()); }
+        juce::String getText (float normalised, int) const override { return juce::String (juce::roundToInt (convertFrom0to1 (normalised))); }
+        bool isDiscrete() const override { return true; }
+        int getNumSteps() const override { return 3; }
+
+    private:
+        juce::NormalisableRange<float> range { 1.0f, 3.0f, 1.0f };
+        float value = 0.0f;
+    };
+
     // A tree whose choices sit at indices above 0: "gain" 0, "mode" 1 (Up, Down, Full; Down),
-    // "pair" 2 (Left, Right), "solo" 3. Any processor can host it; JUCE's graph needs no code.
+    // "pair" 2 (Left, Right), "solo" 3, "step" 4 (1 to 3, discrete), "count" 5 (1 to 3, JUCE's
+    // integer parameter, which JUCE 7 doesn't mark discrete). Any processor can host it; JUCE's
+    // graph needs no code.
     struct ChoiceTree
     {
         static juce::AudioProcessorValueTreeState::ParameterLayout createLayout()
@@ -42,6 +64,8 @@ namespace
             layout.add (std::make_unique<juce::AudioParameterChoice> (juce::ParameterID { "pair", 1 }, "Pair",
                                                                       juce::StringArray { "Left", "Right" }, 0));
             layout.add (std::make_unique<SingleValueParameter>());
+            layout.add (std::make_unique<StepParameter>());
+            layout.add (std::make_unique<juce::AudioParameterInt> (juce::ParameterID { "count", 1 }, "Count", 1, 3, 1));
             return layout;
         }
 
@@ -217,6 +241,33 @@ TEST (ButtonGroup, FollowsTheParameterAndClicksAsOneGesture)
     EXPECT_EQ (host.values.size(), 2u);
     EXPECT_EQ (host.gestureStarts, 1);
     EXPECT_EQ (host.gestureEnds, 1);
+}
+
+TEST (ButtonGroup, MapsValuesThatAreNotChoiceIndicesThroughTheParameter)
+{
+    for (const auto* id : { "step", "count" })
+    {
+        SCOPED_TRACE (id);
+        ChoiceTree tree;
+        auto* parameter = tree.state.getParameter (id);
+        vx::ButtonGroup group (tree.state, id, "Step");
+        group.setSize (90, 30);
+
+        ASSERT_EQ (group.getNumButtons(), 3);
+
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ (group.getButton (i)->getButtonText(), juce::String (i + 1));
+
+        EXPECT_EQ (toggleStates (group), (std::vector<bool> { true, false, false }));
+
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (2.0f));
+        EXPECT_EQ (toggleStates (group), (std::vector<bool> { false, true, false }));
+
+        parameter->setValueNotifyingHost (parameter->convertTo0to1 (3.0f));
+        click (*group.getButton (0));
+        EXPECT_FLOAT_EQ (parameter->convertFrom0to1 (parameter->getValue()), 1.0f);
+        EXPECT_EQ (toggleStates (group), (std::vector<bool> { true, false, false }));
+    }
 }
 
 TEST (ButtonGroup, StartsOnTheParametersCurrentChoice)

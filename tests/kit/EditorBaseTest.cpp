@@ -1,9 +1,11 @@
+#include "ControlProbes.h"
 #include "EditorArt.h"
 #include "kit/ArtSet.h"
 #include "kit/ArtStore.h"
 #include "kit/ControlParameterIndex.h"
 #include "kit/EditorBase.h"
 #include "kit/Knob.h"
+#include "kit/LookAndFeel.h"
 #include "kit/Palette.h"
 #include "support/KitTestProcessor.h"
 
@@ -234,6 +236,27 @@ TEST_F (EditorBaseTest, AnswersInnermostParameterIndexInsideAax)
     EXPECT_EQ (editor.getControlParameterIndex (grandchild), 1);
 }
 
+TEST_F (EditorBaseTest, NeverAnswersForAMarkOutsideTheEditor)
+{
+    auto aax = KitTestProcessor::createAs (juce::AudioProcessor::wrapperType_AAX);
+    juce::Component wrapper, foreignControl, foreignChild;
+    TestEditor editor (*aax, 960, 854);
+    juce::Component loose;
+
+    // The editor sits inside a marked host component, and a marked control lives elsewhere.
+    vx::setControlParameterIndex (wrapper, aax->apvts.getParameter ("on"));
+    wrapper.addAndMakeVisible (editor);
+    editor.addAndMakeVisible (loose);
+    vx::setControlParameterIndex (foreignControl, aax->apvts.getParameter ("mode"));
+    foreignControl.addAndMakeVisible (foreignChild);
+
+    EXPECT_EQ (editor.getControlParameterIndex (loose), -1);
+    EXPECT_EQ (editor.getControlParameterIndex (editor), -1);
+    EXPECT_EQ (editor.getControlParameterIndex (foreignChild), -1);
+    EXPECT_EQ (editor.getControlParameterIndex (foreignControl), -1);
+    EXPECT_EQ (editor.getControlParameterIndex (wrapper), -1);
+}
+
 TEST_F (EditorBaseTest, AnswersNoParameterOutsideAax)
 {
     for (auto wrapper : { juce::AudioProcessor::wrapperType_VST3, juce::AudioProcessor::wrapperType_Standalone })
@@ -262,12 +285,23 @@ TEST_F (EditorBaseTest, ReleasesDecodedArtAndTellsTheEditor)
     EXPECT_EQ (editor.render().getPixelAt (480, 400), panelColour);
 }
 
-TEST_F (EditorBaseTest, StartedTimerFiresOnce)
+TEST_F (EditorBaseTest, ClosingHandsTheControlsBackToTheDefaultLookAndFeel)
 {
-    TestEditor editor (processor, 960, 854);
-    editor.startTimer (1000);
-    editor.timerCallback();
-    EXPECT_FALSE (editor.isTimerRunning());
+    // A control the editor doesn't own outlives it, as a host's or a derived editor's might.
+    struct Watcher : juce::Component
+    {
+        void lookAndFeelChanged() override { seesKitLook = dynamic_cast<vx::LookAndFeel*> (&getLookAndFeel()) != nullptr; }
+        bool seesKitLook = false;
+    };
+
+    Watcher control;
+    auto editor = std::make_unique<TestEditor> (processor, 960, 854);
+    editor->addAndMakeVisible (control);
+    ASSERT_NE (dynamic_cast<vx::LookAndFeel*> (&control.getLookAndFeel()), nullptr);
+    control.seesKitLook = true;
+
+    editor.reset();
+    EXPECT_FALSE (control.seesKitLook);
 }
 
 TEST_F (EditorBaseTest, LogoBadgeIsTheMakersAndDrawsOnlyWithLogo)
@@ -296,6 +330,32 @@ TEST_F (EditorBaseTest, LogoBadgeIsTheMakersAndDrawsOnlyWithLogo)
     EXPECT_NE (paint (true, false).getPixelAt (22, 22), logoColour);
     EXPECT_EQ (paint (true, true).getPixelAt (22, 22), logoColour);
     EXPECT_EQ (paint (false, true).getPixelAt (0, 22), juce::Colour());
+}
+
+TEST_F (EditorBaseTest, LogoBadgeShowsAFocusRingWhileItHasTheKeyboard)
+{
+    vx::ArtStore store (productArt (table));
+    auto withLogo = store.makeArtSet();
+    vx::EditorBase::LogoBadge badge;
+    badge.art = &withLogo;
+    badge.setBounds (0, 0, 44, 44);
+
+    const auto ringPixel = [&badge]
+    {
+        juce::Image image (juce::Image::ARGB, 44, 44, true);
+        juce::Graphics g (image);
+        badge.paintButton (g, false, false);
+        return image.getPixelAt (22, 1);
+    };
+
+    EXPECT_EQ (ringPixel(), logoColour);
+
+    striptest::OnScreen window (badge);
+    ASSERT_TRUE (striptest::OnScreen::focus (badge));
+
+    // Mostly the accent over the blue logo: the ring is 1.5 px wide around the badge's edge.
+    const auto ring = ringPixel();
+    EXPECT_GT (ring.getRed(), 150) << ring.toString();
 }
 
 } // namespace

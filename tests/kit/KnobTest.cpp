@@ -1,4 +1,5 @@
 #include "kit/ArtSet.h"
+#include "ControlProbes.h"
 #include "FakeArtSource.h"
 #include "kit/ArtStore.h"
 #include "kit/ControlParameterIndex.h"
@@ -8,6 +9,8 @@
 #include "support/RepaintCounter.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace
 {
@@ -164,6 +167,14 @@ TEST_F (KnobTest, TakesRotaryRangeFromManifest)
         { R"({ "knob": { "startDegrees": 90, "endDegrees": 30 } })", defaults.startAngleRadians, defaults.endAngleRadians },
         // So far out that a turn can't move it: the range stays and the knob doesn't hang.
         { R"({ "knob": { "startDegrees": -1e30, "endDegrees": 0 } })", defaults.startAngleRadians, defaults.endAngleRadians },
+        { R"({ "knob": { "startDegrees": 1e30, "endDegrees": 2e30 } })", defaults.startAngleRadians, defaults.endAngleRadians },
+        { R"({ "knob": { "startDegrees": 0, "endDegrees": 1e40 } })", defaults.startAngleRadians, defaults.endAngleRadians },
+        // From 4π on, whole turns come off both ends: the same 300 degree sweep.
+        { R"({ "knob": { "startDegrees": 570, "endDegrees": 870 } })", 570.0f * degrees - turn, 870.0f * degrees - turn },
+        { R"({ "knob": { "startDegrees": 1290, "endDegrees": 1590 } })", 1290.0f * degrees - turn - turn - turn, 1590.0f * degrees - turn - turn - turn },
+        { R"({ "knob": { "startDegrees": 720, "endDegrees": 750 } })", 720.0f * degrees - turn, 750.0f * degrees - turn },
+        // More than a full turn from late in the first: it stops just short of 4π.
+        { R"({ "knob": { "startDegrees": 300, "endDegrees": 800 } })", 300.0f * degrees, std::nextafter (2.0f * turn, 0.0f) },
     };
 
     for (const auto& c : cases)
@@ -226,15 +237,22 @@ TEST_F (KnobTest, DragIsOneHostGestureAndUpdatesReadoutLive)
 TEST_F (KnobTest, UnchangedReadoutAnnouncesNothing)
 {
     auto knob = makeHoveredArtKnob();
+    striptest::OnScreen window (*knob);
+
+    // The readout's handler as a screen reader holds it while the knob is on screen.
+    auto* handler = readoutOf (*knob).getAccessibilityHandler();
+    ASSERT_NE (handler, nullptr);
 
     // A change announces and repaints once; the same value again does neither.
     auto& repaints = RepaintCounter::attachTo (readoutOf (*knob));
     repaints.count = 0;
     knob->slider.setValue (6.0, juce::sendNotificationSync);
     EXPECT_EQ (repaints.count, 1);
+    EXPECT_EQ (handler->getDescription(), "Octave: 6.0");
     knob->updateReadout();
     EXPECT_EQ (repaints.count, 1);
-    EXPECT_EQ (readoutOf (*knob).getDescription(), "Octave: 6.0");
+    EXPECT_EQ (readoutOf (*knob).getAccessibilityHandler(), handler);
+    EXPECT_EQ (handler->getDescription(), "Octave: 6.0");
 }
 
 TEST_F (KnobTest, CarriesItsParameterIndex)

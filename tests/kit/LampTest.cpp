@@ -12,8 +12,13 @@ using namespace striptest;
 TEST (Lamp, DescribesItsStateAndIgnoresRepeats)
 {
     vx::Lamp lamp ("Power");
-    lamp.setVisible (true);
+    lamp.setSize (20, 20);
+    OnScreen window (lamp);
     auto& repaints = RepaintCounter::attachTo (lamp);
+
+    // The handler a screen reader holds while the lamp is on screen: it reads each new state.
+    auto* handler = lamp.getAccessibilityHandler();
+    ASSERT_NE (handler, nullptr);
 
     EXPECT_EQ (lamp.getTitle(), "Power");
     EXPECT_EQ (lamp.getDescription(), "Power: off");
@@ -37,22 +42,10 @@ TEST (Lamp, DescribesItsStateAndIgnoresRepeats)
         SCOPED_TRACE (juce::String (step.state) + " \"" + step.text + "\"");
         EXPECT_EQ (lamp.getState(), step.state);
         EXPECT_EQ (lamp.getDescription(), step.description);
+        EXPECT_EQ (lamp.getAccessibilityHandler(), handler);
+        EXPECT_EQ (handler->getDescription(), step.description);
         EXPECT_EQ (repaints.count, step.repaints ? 1 : 0);
     }
-}
-
-TEST (Lamp, ReadsAsStaticText)
-{
-    struct OnScreen : vx::Lamp
-    {
-        using vx::Lamp::Lamp;
-        using vx::Lamp::createAccessibilityHandler;
-    };
-
-    OnScreen lamp ("Power");
-    lamp.setState (1, "armed");
-
-    expectStaticText (lamp.createAccessibilityHandler().get(), "Power", "Power: armed");
 }
 
 TEST (Lamp, VectorShapeFollowsTheShorterSide)

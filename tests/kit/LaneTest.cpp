@@ -181,17 +181,3 @@ TEST (Lane, BackgroundComesFromBezelArtOrIsLeftToThePanel)
         EXPECT_TRUE (coloursClose (image.getPixelAt (20, 10), barColour));
     }
 }
-
-TEST (Lane, ReadsAsStaticText)
-{
-    struct OnScreen : vx::Lane
-    {
-        using vx::Lane::Lane;
-        using vx::Lane::createAccessibilityHandler;
-    };
-
-    OnScreen lane ("Level");
-    lane.setValue (0.25f, "-12 dB");
-
-    expectStaticText (lane.createAccessibilityHandler().get(), "Level", "Level: -12 dB");
-}

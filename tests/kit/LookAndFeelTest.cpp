@@ -67,10 +67,16 @@ namespace
     constexpr float knobCentre = 50.0f;
     constexpr float trackRadius = 44.0f - 0.14f * 44.0f / 2.0f;
 
+    juce::Point<int> arcPoint (float radians, float radius = trackRadius)
+    {
+        return { juce::roundToInt (knobCentre + radius * std::sin (radians) - 0.5f),
+                 juce::roundToInt (knobCentre - radius * std::cos (radians) - 0.5f) };
+    }
+
     juce::Colour arcPixel (const Canvas& canvas, float radians, float radius = trackRadius)
     {
-        return canvas.at (juce::roundToInt (knobCentre + radius * std::sin (radians) - 0.5f),
-                          juce::roundToInt (knobCentre - radius * std::cos (radians) - 0.5f));
+        const auto point = arcPoint (radians, radius);
+        return canvas.at (point.x, point.y);
     }
 
     float sweepAt (float proportion)    { return sweepStart + proportion * (sweepEnd - sweepStart); }
@@ -114,40 +120,60 @@ namespace
 } // namespace
 
 //==============================================================================
-TEST (LookAndFeel, VectorKnobShowsOnlyTheTrackAtZero)
+TEST (LookAndFeel, VectorKnobColoursFollowValueAndState)
 {
-    const auto knob = vectorKnob (0.0f, true);
-    const auto& canvas = *knob;
+    struct Probe { juce::Point<int> point; juce::Colour colour; };
+    struct Case { const char* name; float position; bool enabled; std::vector<Probe> probes; };
 
-    EXPECT_TRUE (coloursClose (arcPixel (canvas, sweepAt (0.1f)), vx::Palette::accentDeep));
-    EXPECT_TRUE (coloursClose (arcPixel (canvas, sweepAt (0.9f)), vx::Palette::accentDeep));
-    EXPECT_EQ (arcPixel (canvas, juce::MathConstants<float>::pi), background);
+    // The body shows below the centre; the pointer runs from the centre towards the value's angle.
+    const Probe body { { 50, 65 }, vx::Palette::surface };
+    const Probe pointerAtHalf { { 50, 30 }, vx::Palette::cream };
 
-    // Body below the centre, pointer towards the start angle.
-    EXPECT_TRUE (coloursClose (canvas.at (50, 65), vx::Palette::surface));
-    EXPECT_TRUE (coloursClose (arcPixel (canvas, sweepStart, 20.0f), vx::Palette::cream));
+    const Case cases[] {
+        { "only the track at zero", 0.0f, true,
+          { { arcPoint (sweepAt (0.1f)), vx::Palette::accentDeep }, { arcPoint (sweepAt (0.9f)), vx::Palette::accentDeep },
+            { arcPoint (juce::MathConstants<float>::pi), background }, body,
+            { arcPoint (sweepStart, 20.0f), vx::Palette::cream } } },
+        { "value arc from the start to the value", 0.5f, true,
+          { { arcPoint (sweepAt (0.1f)), vx::Palette::accent }, { arcPoint (sweepAt (0.4f)), vx::Palette::accent },
+            { arcPoint (sweepAt (0.6f)), vx::Palette::accentDeep }, pointerAtHalf } },
+        { "disabled changes only the arcs", 0.5f, false,
+          { { arcPoint (sweepAt (0.1f)), vx::Palette::muted }, { arcPoint (sweepAt (0.9f)), vx::Palette::edge },
+            body, pointerAtHalf } },
+    };
+
+    for (const auto& c : cases)
+    {
+        const auto knob = vectorKnob (c.position, c.enabled);
+
+        for (const auto& probe : c.probes)
+            EXPECT_TRUE (coloursClose (knob->at (probe.point.x, probe.point.y), probe.colour))
+                << c.name << " at " << probe.point.toString();
+    }
 }
 
-TEST (LookAndFeel, VectorKnobValueArcRunsFromStartToTheValue)
+TEST (LookAndFeel, VectorKnobPaintsOnlyInsideItsArea)
 {
-    const auto knob = vectorKnob (0.5f, true);
-    const auto& canvas = *knob;
+    constexpr int border = 10;
+    constexpr int margin = 6;
+    vx::LookAndFeel lookAndFeel;
+    juce::Slider slider;
 
-    EXPECT_TRUE (coloursClose (arcPixel (canvas, sweepAt (0.1f)), vx::Palette::accent));
-    EXPECT_TRUE (coloursClose (arcPixel (canvas, sweepAt (0.4f)), vx::Palette::accent));
-    EXPECT_TRUE (coloursClose (arcPixel (canvas, sweepAt (0.6f)), vx::Palette::accentDeep));
-    EXPECT_TRUE (coloursClose (canvas.at (50, 30), vx::Palette::cream));
-}
+    for (int size = 0; size <= 48; ++size)
+    {
+        for (const auto position : { 0.0f, 0.5f, 1.0f })
+        {
+            juce::Image image (juce::Image::ARGB, size + 2 * border, size + 2 * border, true);
+            juce::Graphics g (image);
+            lookAndFeel.drawRotarySlider (g, border, border, size, size, position, sweepStart, sweepEnd, slider);
 
-TEST (LookAndFeel, DisabledVectorKnobChangesOnlyItsArcs)
-{
-    const auto knob = vectorKnob (0.5f, false);
-    const auto& canvas = *knob;
+            const auto area = juce::Rectangle<int> (border, border, size, size).reduced (margin);
 
-    EXPECT_TRUE (coloursClose (arcPixel (canvas, sweepAt (0.1f)), vx::Palette::muted));
-    EXPECT_TRUE (coloursClose (arcPixel (canvas, sweepAt (0.9f)), vx::Palette::edge));
-    EXPECT_TRUE (coloursClose (canvas.at (50, 65), vx::Palette::surface));
-    EXPECT_TRUE (coloursClose (canvas.at (50, 30), vx::Palette::cream));
+            for (int y = 0; y < image.getHeight(); ++y)
+                for (int x = 0; x < image.getWidth(); ++x)
+                    ASSERT_EQ (area.contains (x, y) ? 0 : image.getPixelAt (x, y).getAlpha(), 0) << size << " px at " << x << ", " << y;
+        }
+    }
 }
 
 TEST (LookAndFeel, SingleFrameKnobArtIsRotatedInACentredSquare)
@@ -478,7 +504,38 @@ TEST (LookAndFeel, TextBoxesAndLabelsKeepTheirFonts)
     juce::Label label;
     label.setFont (juce::Font (31.0f, juce::Font::bold));
     EXPECT_EQ (lookAndFeel.getLabelFont (label), label.getFont());
+}
 
-    EXPECT_EQ (lookAndFeel.findColour (juce::Slider::textBoxOutlineColourId), juce::Colours::transparentBlack);
-    EXPECT_EQ (lookAndFeel.findColour (juce::PopupMenu::highlightedTextColourId), vx::Palette::ink);
+TEST (LookAndFeel, ControlColoursComeFromThePalette)
+{
+    const auto transparent = juce::Colours::transparentBlack;
+    struct Case { const char* name; int id; juce::Colour colour; };
+    const Case cases[] {
+        { "window background", juce::ResizableWindow::backgroundColourId, vx::Palette::ink },
+        { "rotary fill", juce::Slider::rotarySliderFillColourId, vx::Palette::accent },
+        { "rotary outline", juce::Slider::rotarySliderOutlineColourId, vx::Palette::accentDeep },
+        { "slider thumb", juce::Slider::thumbColourId, vx::Palette::cream },
+        { "text box text", juce::Slider::textBoxTextColourId, vx::Palette::cream },
+        { "text box background", juce::Slider::textBoxBackgroundColourId, transparent },
+        { "text box outline", juce::Slider::textBoxOutlineColourId, transparent },
+        { "label text", juce::Label::textColourId, vx::Palette::cream },
+        { "button", juce::TextButton::buttonColourId, vx::Palette::surface },
+        { "button on", juce::TextButton::buttonOnColourId, vx::Palette::accent },
+        { "button text off", juce::TextButton::textColourOffId, vx::Palette::cream },
+        { "button text on", juce::TextButton::textColourOnId, vx::Palette::ink },
+        { "toggle text", juce::ToggleButton::textColourId, vx::Palette::cream },
+        { "toggle tick", juce::ToggleButton::tickColourId, vx::Palette::accent },
+        { "combo box background", juce::ComboBox::backgroundColourId, vx::Palette::surface },
+        { "combo box text", juce::ComboBox::textColourId, vx::Palette::cream },
+        { "combo box outline", juce::ComboBox::outlineColourId, vx::Palette::edge },
+        { "menu background", juce::PopupMenu::backgroundColourId, vx::Palette::surface },
+        { "menu text", juce::PopupMenu::textColourId, vx::Palette::cream },
+        { "menu highlight", juce::PopupMenu::highlightedBackgroundColourId, vx::Palette::accent },
+        { "menu highlighted text", juce::PopupMenu::highlightedTextColourId, vx::Palette::ink },
+    };
+
+    vx::LookAndFeel lookAndFeel;
+
+    for (const auto& c : cases)
+        EXPECT_EQ (lookAndFeel.findColour (c.id), c.colour) << c.name;
 }

@@ -30,6 +30,13 @@ public:
         return *this;
     }
 
+    /** A layer of these bytes as they stand, damaged or not. */
+    StripArt& rawLayer (const juce::String& name, const juce::MemoryBlock& bytes)
+    {
+        table.add (name + "_png", bytes);
+        return *this;
+    }
+
     StripArt& manifest (const juce::String& json)
     {
         table.addText ("common_json", json);

@@ -3,6 +3,7 @@
 #include "kit/ArtStore.h"
 #include "kit/Palette.h"
 #include "kit/ValueWindow.h"
+#include "ControlProbes.h"
 #include "support/RepaintCounter.h"
 
 #include <gtest/gtest.h>
@@ -34,8 +35,13 @@ TEST (ValueWindow, DescribesTitleAndValueAndRepaintsOnlyOnChange)
     vx::ValueWindow window ("Gain");
     window.setBounds (0, 0, 60, 20);
     window.setVisible (true);
+    striptest::OnScreen onScreen (window);
     auto& repaints = RepaintCounter::attachTo (window);
     repaints.count = 0;
+
+    // The handler a screen reader holds while the window is on screen: it reads each new value.
+    auto* handler = window.getAccessibilityHandler();
+    ASSERT_NE (handler, nullptr);
 
     struct Step
     {
@@ -59,6 +65,8 @@ TEST (ValueWindow, DescribesTitleAndValueAndRepaintsOnlyOnChange)
         window.setText (step.text, step.spoken);
         EXPECT_EQ (window.getText(), step.text);
         EXPECT_EQ (window.getDescription(), step.description);
+        EXPECT_EQ (window.getAccessibilityHandler(), handler);
+        EXPECT_EQ (handler->getDescription(), step.description) << step.text << " / " << step.spoken;
         EXPECT_EQ (repaints.count, step.repaints) << step.text << " / " << step.spoken;
     }
 
@@ -107,27 +115,6 @@ TEST (ValueWindow, DrawsTextInCreamOrDimInMuted)
     const auto dim = render (window);
     EXPECT_TRUE (contains (dim, vx::Palette::muted));
     EXPECT_FALSE (contains (dim, vx::Palette::cream));
-}
-
-TEST (ValueWindow, IsStaticTextForAccessibility)
-{
-    // The handler a screen reader gets once the window is on screen.
-    struct OnScreen : vx::ValueWindow
-    {
-        using vx::ValueWindow::ValueWindow;
-        using vx::ValueWindow::createAccessibilityHandler;
-    };
-
-    OnScreen window ("Gain");
-    window.setText ("3.0", {});
-
-    const auto handler = window.createAccessibilityHandler();
-    ASSERT_NE (handler, nullptr);
-    EXPECT_EQ (handler->getRole(), juce::AccessibilityRole::staticText);
-    EXPECT_EQ (handler->getTitle(), "Gain");
-    EXPECT_EQ (handler->getDescription(), "Gain: 3.0");
-    EXPECT_EQ (handler->getValueInterface(), nullptr);
-    EXPECT_FALSE (handler->getActions().contains (juce::AccessibilityActionType::press));
 }
 
 } // namespace

@@ -422,7 +422,7 @@ TEST_P (ZorbelProcessorSwitching, OffReachesExactPassThroughAndFadesBackIn)
 
 INSTANTIATE_TEST_SUITE_P (OnParameterAndHostBypass, ZorbelProcessorSwitching, ::testing::Values (false, true));
 
-TEST (ZorbelProcessorBlocks, AnyBlockSizeGivesTheSameOutput)
+TEST (ZorbelProcessorBlocks, WholeSubBlockSizesGiveTheSameOutputAndOthersAreProcessed)
 {
     const auto input = makeNoise (2, 6000);
 
