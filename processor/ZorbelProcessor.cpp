@@ -71,6 +71,7 @@ void ZorbelProcessor::prepareToPlay (double sampleRate, int /*maximumExpectedSam
                     modeIndexOf (modeValue),
                     isOn (onValue));
     setLatencySamples (0);
+    announceParameterValuesToLv2Host();
 }
 
 void ZorbelProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer&)
@@ -113,6 +114,18 @@ void ZorbelProcessor::setStateInformation (const void* data, int sizeInBytes)
     if (auto xml = getXmlFromBinary (data, sizeInBytes))
         if (xml->hasTagName (apvts.state.getType()))
             apvts.replaceState (juce::ValueTree::fromXml (*xml));
+    announceParameterValuesToLv2Host();
+}
+
+// JUCE's LV2 client tells the host a value only when it changes inside the plug-in, so after
+// instantiation (its only prepare) and after a restore the host would keep showing stale values.
+// A change message for every parameter makes the client send them all with the next block.
+void ZorbelProcessor::announceParameterValuesToLv2Host()
+{
+    if (wrapperType != wrapperType_LV2)
+        return;
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 bool ZorbelProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

@@ -45,6 +45,7 @@ private:
     static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
 
     void runBlock (juce::AudioBuffer<float>& buffer, bool on);
+    void announceParameterValuesToLv2Host();
 
     std::atomic<float>* octaveValue = nullptr;
     std::atomic<float>* modeValue = nullptr;
