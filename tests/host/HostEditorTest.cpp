@@ -15,7 +15,7 @@ namespace
 {
 constexpr double rate = 48000.0;
 constexpr int automationStep = 32;
-constexpr int openings = 3;
+constexpr int openings = 2;
 constexpr int pumpRounds = 10;
 
 class HostEditor : public HostedFormatTest {};

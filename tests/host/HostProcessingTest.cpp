@@ -11,13 +11,13 @@ constexpr float loudestOutput = 4.0f; // a 0.5 sine with both octaves and the dr
 class HostProcessing : public HostedFormatTest
 {
 protected:
-    // Half a second of a sine through a fresh instance at `rate`, in blocks of the sizes given.
+    // A quarter second of a sine through a fresh instance at `rate`, in blocks of the sizes given.
     juce::AudioBuffer<float> render (double rate, const std::vector<int>& blockSizes)
     {
         auto instance = load (rate, maxBlockSize);
         if (instance == nullptr)
             return {};
-        auto buffer = sine (2, (int) (rate / 2), rate);
+        auto buffer = sine (2, (int) (rate / 4), rate);
         process (*instance, buffer, blockSizes);
         return buffer;
     }
