@@ -57,7 +57,9 @@ TEST_P (HostThreading, ParameterAndStateCallsWhileAudioRuns)
     EXPECT_GT (blocks.load(), 0);
     EXPECT_EQ (uncleanSamples.load(), 0);
 
-    // Afterwards the instance still saves and restores as before.
+    // Afterwards the instance still saves and restores as before. A host delivers its last edits
+    // with the next block, so one block goes first: a restore after them must win.
+    runOneBlock (*instance);
     instance->setStateInformation (savedState.getData(), (int) savedState.getSize());
     runOneBlock (*instance);
     EXPECT_EQ (valueTextsOf (*instance), texts ("5.0", "Down", "On"));
