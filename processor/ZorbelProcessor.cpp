@@ -82,6 +82,7 @@ void ZorbelProcessor::prepareToPlay (double sampleRate, int /*maximumExpectedSam
                     modeIndexOf (modeValue),
                     isOn (onValue));
     setLatencySamples (0);
+    announceParameterValuesToLv2Host();
 }
 
 double ZorbelProcessor::getTailLengthSeconds() const
@@ -126,9 +127,11 @@ void ZorbelProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ZorbelProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    // Any spelling of the root's case is ours; JUCE's hasTagName would accept it too, but asserts.
     if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (stateType.toString()))
+        if (xml->getTagName().equalsIgnoreCase (stateType.toString()))
             apvts.replaceState (restoredState (*xml));
+    announceParameterValuesToLv2Host();
 }
 
 // The tree always takes the saved form, whatever the block looked like: the root spelled as we
@@ -157,6 +160,17 @@ juce::ValueTree ZorbelProcessor::restoredState (const juce::XmlElement& xml) con
         state.appendChild (juce::ValueTree (parameterType, { { idProperty, id }, { valueProperty, value } }), nullptr);
     }
     return state;
+}
+
+// JUCE's LV2 client tells the host a value only when it changes inside the plug-in, so after
+// instantiation (its only prepare) and after a restore the host would keep showing stale values.
+// A change message for every parameter makes the client send them all with the next block.
+void ZorbelProcessor::announceParameterValuesToLv2Host()
+{
+    if (wrapperType != wrapperType_LV2)
+        return;
+    for (auto* parameter : getParameters())
+        parameter->sendValueChangedMessageToListeners (parameter->getValue());
 }
 
 bool ZorbelProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const

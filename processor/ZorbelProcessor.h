@@ -46,6 +46,7 @@ private:
 
     void runBlock (juce::AudioBuffer<float>& buffer, bool on);
     juce::ValueTree restoredState (const juce::XmlElement& xml) const;
+    void announceParameterValuesToLv2Host();
 
     std::atomic<float>* octaveValue = nullptr;
     std::atomic<float>* modeValue = nullptr;

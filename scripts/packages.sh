@@ -7,7 +7,7 @@ zorbel_packages=(
     libfreetype-dev libfontconfig1-dev libasound2-dev libpng-dev zlib1g-dev libjpeg-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-utils twm xdotool fonts-dejavu-core
-    sox lilv-utils
+    sox lilv-utils sordi lv2-dev python3
     clang g++-aarch64-linux-gnu qemu-user
 )
 

@@ -11,14 +11,39 @@ PluginRenderer::PluginRenderer()
     formats.addDefaultFormats();
 }
 
+namespace
+{
+// An LV2 bundle is a folder with a manifest; its plug-in is known to hosts by the URI it declares.
+juce::String lv2PluginUriIn (const juce::File& bundle)
+{
+    const auto manifest = bundle.getChildFile ("manifest.ttl").loadFileAsString();
+    const auto declaration = manifest.indexOf ("a lv2:Plugin");
+    if (declaration < 0)
+        return {};
+    const auto start = manifest.substring (0, declaration).lastIndexOfChar ('<');
+    const auto end = manifest.indexOfChar (start, '>');
+    return start >= 0 && end > start ? manifest.substring (start + 1, end) : juce::String();
+}
+} // namespace
+
 std::unique_ptr<juce::AudioPluginInstance> PluginRenderer::load (const juce::File& plugin,
                                                                  double sampleRate, int blockSize,
                                                                  juce::String& error)
 {
     for (auto* format : formats.getFormats())
     {
+        auto identifier = plugin.getFullPathName();
+        if (format->getName() == "LV2")
+        {
+            if (! plugin.getChildFile ("manifest.ttl").existsAsFile())
+                continue;
+            format->searchPathsForPlugins (juce::FileSearchPath (plugin.getParentDirectory().getFullPathName()),
+                                           false, false);
+            identifier = lv2PluginUriIn (plugin);
+        }
+
         juce::OwnedArray<juce::PluginDescription> found;
-        format->findAllTypesForFile (found, plugin.getFullPathName());
+        format->findAllTypesForFile (found, identifier);
         if (found.isEmpty())
             continue;
 

@@ -23,7 +23,7 @@ class PluginRenderer
 public:
     PluginRenderer();
 
-    // Null with a message in `error` when the file holds no loadable plug-in.
+    // A VST3 or an LV2 bundle; null with a message in `error` when it holds no loadable plug-in.
     std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& plugin, double sampleRate,
                                                      int blockSize, juce::String& error);
 

@@ -1,0 +1,77 @@
+// The editor opened and closed again and again while the audio thread automates every parameter.
+
+#include "host/HostedFormat.h"
+
+#include <atomic>
+#include <thread>
+
+namespace juce
+{
+// JUCE's own message pump, which its plug-in clients also declare this way.
+bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
+} // namespace juce
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int automationStep = 32;
+constexpr int openings = 2;
+constexpr int pumpRounds = 10;
+
+class HostEditor : public HostedFormatTest {};
+
+void pumpMessages()
+{
+    for (int round = 0; round < pumpRounds; ++round)
+    {
+        while (juce::dispatchNextMessageOnSystemQueue (true))
+        {
+        }
+        juce::Thread::sleep (5);
+    }
+}
+} // namespace
+
+TEST_P (HostEditor, OpensAndClosesWhileParametersAreAutomated)
+{
+    auto instance = load (rate, automationStep);
+    ASSERT_NE (instance, nullptr);
+    ASSERT_TRUE (instance->hasEditor());
+
+    std::atomic<bool> stop { false };
+    std::atomic<int> uncleanSamples { 0 };
+    std::thread audio ([&]
+    {
+        juce::Random random (3);
+        auto& parameters = instance->getParameters();
+        auto buffer = sine (2, automationStep * 32, rate);
+        while (! stop.load())
+        {
+            auto block = buffer;
+            process (*instance, block, { automationStep }, [&] (int)
+            {
+                for (auto* parameter : parameters)
+                    parameter->setValueNotifyingHost (random.nextFloat());
+            });
+            uncleanSamples += countUnclean (block);
+        }
+    });
+
+    for (int opening = 0; opening < openings; ++opening)
+    {
+        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
+        ASSERT_NE (editor, nullptr);
+        editor->setVisible (true);
+        editor->addToDesktop (0);
+        pumpMessages();
+        EXPECT_TRUE (editor->isShowing());
+        editor.reset();
+        pumpMessages();
+    }
+
+    stop = true;
+    audio.join();
+    EXPECT_EQ (uncleanSamples.load(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostEditor, ::testing::ValuesIn (hostedFormats()), hostedFormatName);

@@ -1,0 +1,58 @@
+// Input that is not ordinary audio: NaN, infinities, subnormals and huge values never make NaN,
+// infinite or subnormal output, and ordinary input afterwards sounds as before.
+
+#include "host/HostedFormat.h"
+
+#include <limits>
+
+namespace
+{
+constexpr double rate = 48000.0;
+constexpr int blockSize = 256;
+constexpr float loudestOutput = 4.0f;
+
+class HostSignal : public HostedFormatTest {};
+} // namespace
+
+TEST_P (HostSignal, BadInputNeverMakesBadOutput)
+{
+    struct Case { const char* name; float value; bool everyOtherSample; };
+    const Case cases[] = {
+        { "NaN", std::numeric_limits<float>::quiet_NaN(), false },
+        { "NaN now and then", std::numeric_limits<float>::quiet_NaN(), true },
+        { "+infinity", std::numeric_limits<float>::infinity(), false },
+        { "-infinity", -std::numeric_limits<float>::infinity(), true },
+        { "subnormal", std::numeric_limits<float>::denorm_min() * 1000.0f, false },
+        { "smallest subnormal", std::numeric_limits<float>::denorm_min(), true },
+        { "huge", 1.0e30f, true },
+    };
+
+    for (const auto* mode : { "Up", "Down", "Full" })
+        for (const auto& test : cases)
+        {
+            SCOPED_TRACE (juce::String (mode) + ", " + test.name);
+            auto instance = load (rate, blockSize);
+            ASSERT_NE (instance, nullptr);
+            ASSERT_TRUE (setValues (*instance, "10.0", mode, "On"));
+
+            auto buffer = sine (2, blockSize * 16, rate);
+            for (int i = blockSize * 4; i < blockSize * 8; ++i)
+                if (! test.everyOtherSample || i % 2 == 0)
+                    for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+                        buffer.setSample (channel, i, test.value);
+            process (*instance, buffer, { blockSize });
+            EXPECT_EQ (countUnclean (buffer), 0);
+
+            // Silence, then ordinary input: nothing left over from the bad stretch.
+            juce::AudioBuffer<float> silence (2, (int) rate * 2);
+            silence.clear();
+            process (*instance, silence, { blockSize });
+            EXPECT_EQ (countUnclean (silence), 0);
+            auto after = sine (2, blockSize * 16, rate);
+            process (*instance, after, { blockSize });
+            EXPECT_EQ (countUnclean (after), 0);
+            EXPECT_LT (after.getMagnitude (0, after.getNumSamples()), loudestOutput);
+        }
+}
+
+INSTANTIATE_TEST_SUITE_P (Formats, HostSignal, ::testing::ValuesIn (hostedFormats()), hostedFormatName);
