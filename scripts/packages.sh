@@ -6,7 +6,7 @@ zorbel_packages=(
     libx11-dev libxrandr-dev libxinerama-dev libxcursor-dev libxext-dev libxcomposite-dev
     libfreetype-dev libfontconfig1-dev libasound2-dev libpng-dev zlib1g-dev libjpeg-dev
     libgtest-dev libgmock-dev libbenchmark-dev
-    xvfb xauth x11-utils twm xdotool fonts-dejavu-core
+    xvfb xauth x11-utils twm xfonts-base xdotool fonts-dejavu-core
     sox lilv-utils
 )
 

@@ -1,0 +1,110 @@
+#include "editor/ZorbelEditor.h"
+#include "processor/ZorbelProcessor.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+namespace
+{
+constexpr double tickSeconds = 1.0 / 15.0;
+
+/** Collects the areas the editor asks to repaint, as a host's window would. */
+class RepaintRecorder final : public juce::CachedComponentImage
+{
+public:
+    explicit RepaintRecorder (juce::Component& c) : component (c) {}
+
+    void paint (juce::Graphics& g) override { component.paintEntireComponent (g, true); }
+    bool invalidateAll() override
+    {
+        areas.add (component.getLocalBounds());
+        return true;
+    }
+    bool invalidate (const juce::Rectangle<int>& area) override
+    {
+        areas.add (area);
+        return true;
+    }
+    void releaseResources() override {}
+
+    juce::RectangleList<int> areas;
+
+private:
+    juce::Component& component;
+};
+
+/** The editor in a desktop window at one size, repainted into a software image as a Linux host
+    repaints it: only the areas asked for, each clipped, through JUCE's software renderer.
+*/
+class PaintedEditor
+{
+public:
+    PaintedEditor (int width, int height)
+    {
+        editor = std::make_unique<ZorbelEditor> (processor);
+        editor->setSize (width, height);
+        editor->addToDesktop (0);
+        editor->setVisible (true);
+        recorder = new RepaintRecorder (*editor);
+        editor->setCachedComponentImage (recorder);
+        image = juce::Image (juce::Image::RGB, width, height, true, juce::SoftwareImageType());
+
+        juce::Graphics g (image);
+        editor->paintEntireComponent (g, true);
+    }
+
+    ~PaintedEditor()
+    {
+        editor->setCachedComponentImage (nullptr);
+        editor->removeFromDesktop();
+    }
+
+    void repaintAsked()
+    {
+        for (const auto& area : recorder->areas)
+        {
+            juce::Graphics g (image);
+            g.reduceClipRegion (area);
+            editor->paintEntireComponent (g, true);
+        }
+        recorder->areas.clear();
+    }
+
+    juce::ScopedJuceInitialiser_GUI gui;
+    ZorbelProcessor processor;
+    std::unique_ptr<ZorbelEditor> editor;
+    RepaintRecorder* recorder = nullptr;
+    juce::Image image;
+};
+
+void motionTick (benchmark::State& state)
+{
+    PaintedEditor painted ((int) state.range (0), (int) state.range (1));
+    double t = 0.0;
+
+    // Time runs on through the creatures' whole cycle, so crossings and pauses are both timed.
+    for (auto _ : state)
+    {
+        t += tickSeconds;
+        painted.editor->advanceMotion (t);
+        painted.repaintAsked();
+    }
+}
+
+void footswitchChange (benchmark::State& state)
+{
+    PaintedEditor painted ((int) state.range (0), (int) state.range (1));
+    painted.recorder->areas.clear();
+    auto& on = *painted.processor.apvts.getParameter ("on");
+
+    for (auto _ : state)
+    {
+        on.setValueNotifyingHost (on.getValue() > 0.5f ? 0.0f : 1.0f);
+        painted.repaintAsked();
+    }
+}
+} // namespace
+
+BENCHMARK (motionTick)->Args ({ 960, 854 })->Args ({ 1440, 1281 })->Unit (benchmark::kMillisecond);
+BENCHMARK (footswitchChange)->Args ({ 960, 854 })->Args ({ 1440, 1281 })->Unit (benchmark::kMillisecond);
