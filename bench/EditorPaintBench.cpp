@@ -64,6 +64,7 @@ public:
     {
         for (const auto& area : recorder->areas)
         {
+            pixelsRepainted += (double) area.getWidth() * area.getHeight();
             juce::Graphics g (image);
             g.reduceClipRegion (area);
             editor->paintEntireComponent (g, true);
@@ -76,6 +77,7 @@ public:
     std::unique_ptr<ZorbelEditor> editor;
     RepaintRecorder* recorder = nullptr;
     juce::Image image;
+    double pixelsRepainted = 0.0;
 };
 
 void motionTick (benchmark::State& state)
@@ -90,6 +92,8 @@ void motionTick (benchmark::State& state)
         painted.editor->advanceMotion (t);
         painted.repaintAsked();
     }
+
+    state.counters["pixels"] = benchmark::Counter (painted.pixelsRepainted, benchmark::Counter::kAvgIterations);
 }
 
 void footswitchChange (benchmark::State& state)
@@ -103,6 +107,8 @@ void footswitchChange (benchmark::State& state)
         on.setValueNotifyingHost (on.getValue() > 0.5f ? 0.0f : 1.0f);
         painted.repaintAsked();
     }
+
+    state.counters["pixels"] = benchmark::Counter (painted.pixelsRepainted, benchmark::Counter::kAvgIterations);
 }
 } // namespace
 

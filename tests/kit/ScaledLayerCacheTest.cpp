@@ -57,22 +57,28 @@ TEST (ScaledLayerCache, DrawsTheLayerStretchedOverTheDestination)
     EXPECT_EQ (image.getPixelAt (40, 40), juce::Colours::white);
 }
 
-TEST (ScaledLayerCache, KeepsOneCopyPerLayerUntilTheSizeOrImageChanges)
+TEST (ScaledLayerCache, KeepsOneCopyPerLayerUntilThePlaceOrImageChanges)
 {
     HalvesLayer art;
     vx::ScaledLayerCache cache;
 
-    const auto first = cache.imageFor (art.layer, 1.5f, 60, 30);
+    const auto first = cache.imageFor (art.layer, 1.5f, { 0.0f, 0.0f, 60.0f, 30.0f });
     ASSERT_TRUE (first.isValid());
     EXPECT_EQ (first.getWidth(), 60);
 
-    // The same size and scale give the same pixels without resampling again.
-    EXPECT_EQ (cache.imageFor (art.layer, 1.5f, 60, 30).getPixelData(), first.getPixelData());
+    // The same place and scale give the same pixels without resampling again.
+    EXPECT_EQ (cache.imageFor (art.layer, 1.5f, { 0.0f, 0.0f, 60.0f, 30.0f }).getPixelData(), first.getPixelData());
     EXPECT_EQ (cache.size(), 1);
 
-    // A new size, or a scale that chooses the other image, makes a new copy in its place.
-    EXPECT_EQ (cache.imageFor (art.layer, 1.5f, 90, 45).getWidth(), 90);
-    EXPECT_NE (cache.imageFor (art.layer, 1.0f, 90, 45).getPixelData(), first.getPixelData());
+    // Half a pixel down: the copy grows by a row that holds the layer's edge, half covered.
+    const auto& shifted = cache.imageFor (art.layer, 1.5f, { 0.0f, 10.5f, 60.0f, 30.0f });
+    EXPECT_EQ (shifted.getHeight(), 31);
+    EXPECT_EQ (shifted.getPixelAt (10, 15), juce::Colours::red);
+    EXPECT_GT (shifted.getPixelAt (10, 0).getAlpha(), 0);
+    EXPECT_LT (shifted.getPixelAt (10, 0).getAlpha(), 0xff);
+
+    // A scale that chooses the other image makes a new copy in the same slot.
+    EXPECT_NE (cache.imageFor (art.layer, 1.0f, { 0.0f, 0.0f, 60.0f, 30.0f }).getPixelData(), first.getPixelData());
     EXPECT_EQ (cache.size(), 1);
 
     cache.clear();
@@ -89,6 +95,5 @@ TEST (ScaledLayerCache, NothingToDrawDrawsNothing)
 
     EXPECT_FALSE (cache.draw (g, empty, { 0.0f, 0.0f, 50.0f, 50.0f }, 1.0f));
     EXPECT_FALSE (cache.draw (g, art.layer, { 0.0f, 0.0f, 0.0f, 50.0f }, 1.0f));
-    EXPECT_FALSE (cache.draw (g, art.layer, { 0.0f, 0.0f, 0.2f, 50.0f }, 1.0f));
-    EXPECT_TRUE (cache.imageFor (empty, 1.0f, 10, 10).isNull());
+    EXPECT_TRUE (cache.imageFor (empty, 1.0f, { 0.0f, 0.0f, 10.0f, 10.0f }).isNull());
 }
