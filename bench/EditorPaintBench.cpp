@@ -9,6 +9,10 @@ namespace
 {
 constexpr double tickSeconds = 1.0 / 15.0;
 
+// A full crossing and pause of the rattail, so that the timed ticks see a running editor rather
+// than one making its first frames.
+constexpr double warmUpSeconds = 100.0;
+
 /** Collects the areas the editor asks to repaint, as a host's window would. */
 class RepaintRecorder final : public juce::CachedComponentImage
 {
@@ -85,6 +89,16 @@ void motionTick (benchmark::State& state)
     PaintedEditor painted ((int) state.range (0), (int) state.range (1));
     double t = 0.0;
 
+    if (state.range (2) != 0)
+    {
+        for (; t < warmUpSeconds; t += tickSeconds)
+        {
+            painted.editor->advanceMotion (t);
+            painted.repaintAsked();
+        }
+        painted.pixelsRepainted = 0.0;
+    }
+
     // Time runs on through the creatures' whole cycle, so crossings and pauses are both timed.
     for (auto _ : state)
     {
@@ -112,5 +126,9 @@ void footswitchChange (benchmark::State& state)
 }
 } // namespace
 
-BENCHMARK (motionTick)->Args ({ 960, 854 })->Args ({ 1440, 1281 })->Unit (benchmark::kMillisecond);
+// Width, height, and whether the editor has run for a while before the timed ticks.
+BENCHMARK (motionTick)
+    ->Args ({ 960, 854, 0 })->Args ({ 1440, 1281, 0 })
+    ->Args ({ 960, 854, 1 })->Args ({ 1440, 1281, 1 })
+    ->Unit (benchmark::kMillisecond);
 BENCHMARK (footswitchChange)->Args ({ 960, 854 })->Args ({ 1440, 1281 })->Unit (benchmark::kMillisecond);

@@ -45,7 +45,9 @@ constexpr int slowMotionHz = 2;
 constexpr int ticksPerSettingCheck = 75;
 constexpr int dirtyMargin = 2;
 constexpr int holeInset = 2;
-constexpr int pedalRedrawMargin = 1;
+// A creature's frame sits within a pixel of its exact place, so the pedal is drawn again one
+// pixel further than the overlap's own edge pixel.
+constexpr int pedalRedrawMargin = 2;
 // A layer resampled at a fractional position may touch the pixel beyond its rectangle.
 constexpr int layerRepaintMargin = 1;
 
@@ -352,6 +354,8 @@ void ZorbelEditor::paint (juce::Graphics& g)
 //==============================================================================
 void ZorbelEditor::layoutContent (juce::Rectangle<int> contentArea)
 {
+    creatureFrames.clear();
+
     if (hasArt())
     {
         layoutWithArt();
@@ -547,7 +551,7 @@ void ZorbelEditor::drawCreatures (juce::Graphics& g, float pixelScale)
                                        .translated (layout.getX(), layout.getY())
                                        .followedBy (transform)
                                        .followedBy (designToEditor);
-        g.drawImageTransformed (image, imageToEditor, false);
+        creatureFrames.draw (g, image, imageToEditor);
         boxes[numBoxes++] = box;
     }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/CreatureFrames.h"
 #include "editor/ZorbelModeToggle.h"
 #include "kit/EditorBase.h"
 #include "kit/Knob.h"
@@ -121,6 +122,7 @@ private:
     void layoutWithArt();
 
     MotionTimer motionTimer { *this };
+    CreatureFrames creatureFrames;
     double startSeconds = 0.0;
     double motionSeconds = 0.0;
     bool motionFrozen = false;
