@@ -39,7 +39,7 @@ private:
 };
 
 /** The editor in a desktop window at one size, repainted into a software image as a Linux host
-    repaints it: only the areas asked for, each clipped, through JUCE's software renderer.
+    repaints it: only the areas asked for, through JUCE's software renderer.
 */
 class PaintedEditor
 {
@@ -64,13 +64,16 @@ public:
         editor->removeFromDesktop();
     }
 
+    // One paint clipped to every area asked for, as JUCE's Linux window repaints.
     void repaintAsked()
     {
         for (const auto& area : recorder->areas)
-        {
             pixelsRepainted += (double) area.getWidth() * area.getHeight();
-            juce::Graphics g (image);
-            g.reduceClipRegion (area);
+
+        if (! recorder->areas.isEmpty())
+        {
+            juce::LowLevelGraphicsSoftwareRenderer context (image, {}, recorder->areas);
+            juce::Graphics g (context);
             editor->paintEntireComponent (g, true);
         }
         recorder->areas.clear();
