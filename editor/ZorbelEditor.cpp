@@ -45,7 +45,15 @@ constexpr int slowMotionHz = 2;
 constexpr int ticksPerSettingCheck = 75;
 constexpr int dirtyMargin = 2;
 constexpr int holeInset = 2;
-constexpr int pedalRedrawMargin = 1;
+// A creature's frame sits within a pixel of its exact place, so the pedal is drawn again one
+// pixel further than the overlap's own edge pixel.
+constexpr int pedalRedrawMargin = 2;
+// A layer resampled at a fractional position may touch the pixel beyond its rectangle.
+constexpr int layerRepaintMargin = 1;
+
+constexpr int focusOrderToggle = 1;
+constexpr int focusOrderKnob = 2;
+constexpr int focusOrderFootswitch = 3;
 
 const juce::String knobHelp {
     "How much octave: at 0 only your note. Turning up keeps your note at full level and brings the octave "
@@ -67,6 +75,43 @@ vx::ArtSource productArt()
 {
     return { BinaryData::namedResourceList, BinaryData::namedResourceListSize, BinaryData::getNamedResource };
 }
+
+/** The footswitch as accessibility clients see it: JUCE's button reports the tooltip as its help,
+    this one the component help text. Checked while on; pressing or toggling clicks it.
+*/
+class FootswitchAccessibility : public juce::AccessibilityHandler
+{
+public:
+    explicit FootswitchAccessibility (juce::Button& b)
+        : juce::AccessibilityHandler (b, juce::AccessibilityRole::button,
+                                      juce::AccessibilityActions()
+                                          .addAction (juce::AccessibilityActionType::press, [&b] { b.triggerClick(); })
+                                          .addAction (juce::AccessibilityActionType::toggle, [&b] { b.triggerClick(); }),
+                                      { std::make_unique<State> (b) }),
+          button (b)
+    {
+    }
+
+    juce::AccessibleState getCurrentState() const override
+    {
+        const auto state = juce::AccessibilityHandler::getCurrentState().withCheckable();
+        return button.getToggleState() ? state.withChecked() : state;
+    }
+
+private:
+    struct State : public juce::AccessibilityTextValueInterface
+    {
+        explicit State (juce::Button& b) : button (b) {}
+
+        bool isReadOnly() const override { return true; }
+        juce::String getCurrentValueAsString() const override { return button.getToggleState() ? "On" : "Off"; }
+        void setValueAsString (const juce::String&) override {}
+
+        juce::Button& button;
+    };
+
+    juce::Button& button;
+};
 
 const juce::String& creatureName (int index)
 {
@@ -107,6 +152,11 @@ void ZorbelEditor::Footswitch::buttonStateChanged()
         onVisualChange();
 }
 
+std::unique_ptr<juce::AccessibilityHandler> ZorbelEditor::Footswitch::createAccessibilityHandler()
+{
+    return std::make_unique<FootswitchAccessibility> (*this);
+}
+
 void ZorbelEditor::Footswitch::paintButton (juce::Graphics& g, bool, bool)
 {
     const auto bounds = getLocalBounds().toFloat();
@@ -133,13 +183,26 @@ void ZorbelEditor::MotionTimer::timerCallback()
 
 //==============================================================================
 ZorbelEditor::ZorbelEditor (ZorbelProcessor& p)
-    : vx::EditorBase (p, productArt(), faceWidth, faceHeight),
+    : ZorbelEditor (p, productArt())
+{
+}
+
+ZorbelEditor::ZorbelEditor (ZorbelProcessor& p, const vx::ArtSource& artSource)
+    : vx::EditorBase (p, artSource, faceWidth, faceHeight),
       processor (p),
       knob (p.apvts, "octave", "Octave"),
       modeToggle (p.apvts, "mode")
 {
     knob.slider.setHelpText (knobHelp);
+    knob.slider.setWantsKeyboardFocus (true);
+    knob.slider.setMouseClickGrabsKeyboardFocus (false);
+    knob.drawFocusRing = [] (juce::Graphics& g, juce::Rectangle<float> bounds) { drawFocusRing (g, bounds); };
     addAndMakeVisible (knob);
+
+    // The keyboard reaches the controls down the face: toggle, knob, footswitch, then the badge.
+    modeToggle.setExplicitFocusOrder (focusOrderToggle);
+    knob.setExplicitFocusOrder (focusOrderKnob);
+    footswitch.setExplicitFocusOrder (focusOrderFootswitch);
 
     modeToggle.setHelpText (modeHelp);
     modeToggle.onChange = [this]
@@ -159,8 +222,12 @@ ZorbelEditor::ZorbelEditor (ZorbelProcessor& p)
     };
     footswitch.onVisualChange = [this]
     {
+        // Only the pressed picture and the switch's own focus ring change.
         if (ready)
-            repaint();
+        {
+            repaintLayout (footswitchDownLayerName);
+            repaint (footswitch.getBounds());
+        }
     };
     addAndMakeVisible (footswitch);
 
@@ -173,7 +240,10 @@ ZorbelEditor::ZorbelEditor (ZorbelProcessor& p)
                 switchedOn = value > onThreshold;
                 footswitch.setToggleState (switchedOn, juce::dontSendNotification);
                 if (ready)
-                    repaint();
+                {
+                    repaintLayout (lampLayerName);
+                    repaint (footswitch.getBounds());
+                }
             },
             processor.apvts.undoManager);
         onAttachment->sendInitialUpdate();
@@ -210,6 +280,11 @@ void ZorbelEditor::visibilityChanged()
     updateMotionTimer();
 }
 
+void ZorbelEditor::aboutVisibilityChanged()
+{
+    updateMotionTimer();
+}
+
 void ZorbelEditor::parentHierarchyChanged()
 {
     juce::Component::parentHierarchyChanged();
@@ -237,6 +312,13 @@ juce::Rectangle<int> ZorbelEditor::layoutToComponent (const juce::String& name) 
     return designToComponent (layoutRect (name)).toNearestInt();
 }
 
+void ZorbelEditor::repaintLayout (const juce::String& name)
+{
+    const auto rect = layoutRect (name);
+    if (! rect.isEmpty())
+        repaint (CreatureMotion::smallestContainer (designToComponent (rect)).expanded (layerRepaintMargin));
+}
+
 void ZorbelEditor::drawLayer (juce::Graphics& g, const juce::String& name, float pixelScale)
 {
     auto* layer = art.findLayer (name);
@@ -245,7 +327,7 @@ void ZorbelEditor::drawLayer (juce::Graphics& g, const juce::String& name, float
 
     const auto rect = layoutRect (name);
     if (! rect.isEmpty())
-        layer->draw (g, designToComponent (rect), pixelScale, juce::RectanglePlacement::stretchToFit);
+        scaledLayers.draw (g, *layer, designToComponent (rect), pixelScale);
 }
 
 void ZorbelEditor::paint (juce::Graphics& g)
@@ -272,6 +354,8 @@ void ZorbelEditor::paint (juce::Graphics& g)
 //==============================================================================
 void ZorbelEditor::layoutContent (juce::Rectangle<int> contentArea)
 {
+    creatureFrames.clear();
+
     if (hasArt())
     {
         layoutWithArt();
@@ -357,8 +441,9 @@ void ZorbelEditor::restartMotionTimer (bool fast)
 
 void ZorbelEditor::updateMotionTimer()
 {
+    // The about panel hides the whole face, creatures included.
     const auto mayRun = ready && ! motionFrozen && ! motionDisabled && hasCreatureArt()
-                        && isVisible() && getPeer() != nullptr;
+                        && isVisible() && getPeer() != nullptr && ! isAboutShowing();
 
     if (mayRun)
     {
@@ -466,7 +551,7 @@ void ZorbelEditor::drawCreatures (juce::Graphics& g, float pixelScale)
                                        .translated (layout.getX(), layout.getY())
                                        .followedBy (transform)
                                        .followedBy (designToEditor);
-        g.drawImageTransformed (image, imageToEditor, false);
+        creatureFrames.draw (g, image, imageToEditor);
         boxes[numBoxes++] = box;
     }
 
@@ -484,7 +569,7 @@ void ZorbelEditor::drawCreatures (juce::Graphics& g, float pixelScale)
 
         juce::Graphics::ScopedSaveState state (g);
         g.reduceClipRegion (CreatureMotion::smallestContainer (designToComponent (overlap)).expanded (pedalRedrawMargin));
-        pedal->draw (g, designToComponent (pedalRect), pixelScale, juce::RectanglePlacement::stretchToFit);
+        scaledLayers.draw (g, *pedal, designToComponent (pedalRect), pixelScale);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "editor/CreatureFrames.h"
 #include "editor/ZorbelModeToggle.h"
 #include "kit/EditorBase.h"
 #include "kit/Knob.h"
@@ -29,6 +30,7 @@ public:
         void focusLost (FocusChangeType cause) override;
         void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
         void buttonStateChanged() override;
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
 
         /** Called after every change of the button's state or keyboard focus. */
         std::function<void()> onVisualChange;
@@ -63,12 +65,16 @@ public:
     using DirtyRects = std::array<juce::Rectangle<int>, maxDirtyRects>;
 
     explicit ZorbelEditor (ZorbelProcessor& processor);
+
+    /** The same face drawn from other art; without a panel and a knob layout it is the vector face. */
+    ZorbelEditor (ZorbelProcessor& processor, const vx::ArtSource& artSource);
     ~ZorbelEditor() override;
 
     void visibilityChanged() override;
     void parentHierarchyChanged() override;
     void paint (juce::Graphics& g) override;
     void layoutContent (juce::Rectangle<int> contentArea) override;
+    void aboutVisibilityChanged() override;
 
     /** True when the product's art (the knob's layout and a panel image) is present. */
     bool hasArt() const;
@@ -110,11 +116,13 @@ public:
 private:
     juce::Rectangle<float> layoutRect (const juce::String& name) const;
     juce::Rectangle<int> layoutToComponent (const juce::String& name) const;
+    void repaintLayout (const juce::String& name);
     void drawLayer (juce::Graphics& g, const juce::String& name, float pixelScale);
     void restartMotionTimer (bool fast);
     void layoutWithArt();
 
     MotionTimer motionTimer { *this };
+    CreatureFrames creatureFrames;
     double startSeconds = 0.0;
     double motionSeconds = 0.0;
     bool motionFrozen = false;

@@ -50,6 +50,10 @@ ZorbelModeToggle::ZorbelModeToggle (juce::AudioProcessorValueTreeState& state, c
 
 ZorbelModeToggle::~ZorbelModeToggle()
 {
+    // A drag cut short by the window closing still ends its gesture for the host.
+    if (dragging && attachment != nullptr)
+        attachment->endGesture();
+
     attachment.reset();
 }
 

@@ -73,6 +73,12 @@ void EditorBase::AboutPanel::paint (juce::Graphics& g)
     drawFootnote (g, getLocalBounds(), Palette::muted);
 }
 
+void EditorBase::AboutPanel::visibilityChanged()
+{
+    if (auto* editor = findParentComponentOfClass<EditorBase>())
+        editor->aboutVisibilityChanged();
+}
+
 void EditorBase::AboutPanel::resized()
 {
     const auto width = juce::jmin (getWidth() - 2 * columnMargin, columnWidth);

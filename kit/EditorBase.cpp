@@ -19,6 +19,32 @@ constexpr float smallestDefaultScale = 1.0f;
 constexpr float largestDefaultScale = 1.5f;
 constexpr float usableHeightShare = 0.7f;
 constexpr float usableWidthShare = 0.9f;
+// However small the display, the face keeps a size that can still be used.
+constexpr float smallestFittingScale = 0.25f;
+
+// The width and height of the smallest of the candidate displays' user areas; empty when none has
+// an area.
+juce::Rectangle<float> smallestUserArea (const juce::Array<juce::Rectangle<int>>& userAreas)
+{
+    auto found = false;
+    auto usableWidth = 0.0f;
+    auto usableHeight = 0.0f;
+
+    for (const auto& area : userAreas)
+    {
+        const auto areaWidth = (float) area.getWidth();
+        const auto areaHeight = (float) area.getHeight();
+
+        if (areaWidth <= 0.0f || areaHeight <= 0.0f)
+            continue;
+
+        usableWidth = found ? juce::jmin (usableWidth, areaWidth) : areaWidth;
+        usableHeight = found ? juce::jmin (usableHeight, areaHeight) : areaHeight;
+        found = true;
+    }
+
+    return { usableWidth, usableHeight };
+}
 
 // Title band and margins of an editor without a panel, in design pixels.
 constexpr float titleBandHeight = 30.0f;
@@ -53,6 +79,7 @@ EditorBase::EditorBase (juce::AudioProcessor& p, const ArtSource& artSource, int
     logoBadge.setTitle (JucePlugin_Manufacturer);
     logoBadge.setMouseCursor (juce::MouseCursor::PointingHandCursor);
     logoBadge.onClick = [this] { showAbout(); };
+    logoBadge.setAlwaysOnTop (true);
     addChildComponent (logoBadge);
 
     setOpaque (true);
@@ -184,10 +211,10 @@ void EditorBase::paint (juce::Graphics& g)
     if (fitted.getWidth() <= 0.0f || fitted.getHeight() <= 0.0f)
         return;
 
-    art.panel->draw (g, fitted, pixelScale, juce::RectanglePlacement::stretchToFit);
+    scaledLayers.draw (g, *art.panel, fitted, pixelScale);
 
     if (art.lettering != nullptr)
-        art.lettering->draw (g, fitted, pixelScale, juce::RectanglePlacement::stretchToFit);
+        scaledLayers.draw (g, *art.lettering, fitted, pixelScale);
 }
 
 void EditorBase::paintTitleBand (juce::Graphics& g, juce::Rectangle<int> fitted)
@@ -261,7 +288,14 @@ void EditorBase::applyDefaultSize()
 void EditorBase::applyDefaultSize (const juce::Array<juce::Rectangle<int>>& userAreas)
 {
     setResizable (true, true);
-    setResizeLimits (designWidth, designHeight, maximumWindowSize, maximumWindowSize);
+
+    const auto smallest = smallestScale (designWidth, designHeight, userAreas);
+    setResizeLimits (juce::roundToInt ((float) designWidth * smallest), juce::roundToInt ((float) designHeight * smallest),
+                     maximumWindowSize, maximumWindowSize);
+
+    // The corner resizer (made again with the limits) sits on top of the face; the badge goes
+    // over it so that all of the badge stays clickable.
+    logoBadge.toFront (false);
 
     const auto scale = defaultScale (designWidth, designHeight, userAreas);
     setSize (juce::roundToInt ((float) designWidth * scale), juce::roundToInt ((float) designHeight * scale));
@@ -277,29 +311,25 @@ float EditorBase::defaultScale (int width, int height, const juce::Array<juce::R
     if (width <= 0 || height <= 0)
         return 1.0f;
 
-    auto found = false;
-    auto usableWidth = 0.0f;
-    auto usableHeight = 0.0f;
+    const auto usable = smallestUserArea (userAreas);
 
-    for (const auto& area : userAreas)
-    {
-        const auto areaWidth = (float) area.getWidth();
-        const auto areaHeight = (float) area.getHeight();
-
-        if (areaWidth <= 0.0f || areaHeight <= 0.0f)
-            continue;
-
-        usableWidth = found ? juce::jmin (usableWidth, areaWidth) : areaWidth;
-        usableHeight = found ? juce::jmin (usableHeight, areaHeight) : areaHeight;
-        found = true;
-    }
-
-    if (! found)
+    if (usable.isEmpty())
         return largestDefaultScale;
 
-    const auto fit = juce::jmin (usableHeight * usableHeightShare / (float) height,
-                                 usableWidth * usableWidthShare / (float) width);
-    return juce::jlimit (smallestDefaultScale, largestDefaultScale, fit);
+    const auto fit = juce::jmin (usable.getHeight() * usableHeightShare / (float) height,
+                                 usable.getWidth() * usableWidthShare / (float) width);
+    return juce::jlimit (smallestScale (width, height, userAreas), largestDefaultScale, fit);
+}
+
+float EditorBase::smallestScale (int width, int height, const juce::Array<juce::Rectangle<int>>& userAreas)
+{
+    const auto usable = smallestUserArea (userAreas);
+
+    if (width <= 0 || height <= 0 || usable.isEmpty())
+        return smallestDefaultScale;
+
+    const auto fit = juce::jmin (usable.getWidth() / (float) width, usable.getHeight() / (float) height);
+    return juce::jlimit (smallestFittingScale, smallestDefaultScale, fit);
 }
 
 juce::Array<juce::Rectangle<int>> EditorBase::candidateUserAreas()
@@ -337,6 +367,8 @@ void EditorBase::showAbout()
     if (aboutPanel == nullptr)
     {
         aboutPanel = std::make_unique<AboutPanel>();
+        // Over the badge and the corner resizer, which both stay above the face.
+        aboutPanel->setAlwaysOnTop (true);
         addChildComponent (*aboutPanel);
     }
 
@@ -345,10 +377,19 @@ void EditorBase::showAbout()
     aboutPanel->toFront (true);
 }
 
+bool EditorBase::isAboutShowing() const
+{
+    return aboutPanel != nullptr && aboutPanel->isVisible();
+}
+
+void EditorBase::aboutVisibilityChanged() {}
+
 void EditorBase::releaseDecodedArt()
 {
     if (art.store != nullptr)
         art.store->purge();
+
+    scaledLayers.clear();
 
     artReleased();
 

@@ -3,6 +3,7 @@
 #include "kit/ArtSet.h"
 #include "kit/ArtSource.h"
 #include "kit/LookAndFeel.h"
+#include "kit/ScaledLayerCache.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -56,7 +57,9 @@ public:
     juce::Rectangle<int> contentArea() const;
     juce::Rectangle<int> logoBounds() const;
 
-    /** Resize limits and the first window size, from the desktop's displays. */
+    /** Resize limits and the first window size, from the desktop's displays: the face at its design
+        size or larger, or smaller where a display's user area can't hold the design size.
+    */
     void applyDefaultSize();
 
     /** The same with the user areas of the candidate displays given. */
@@ -68,7 +71,17 @@ public:
     /** The scale rule itself, over the candidate displays' user areas (logical pixels). */
     static float defaultScale (int designWidth, int designHeight, const juce::Array<juce::Rectangle<int>>& userAreas);
 
+    /** The smallest window's scale: 1, or less to fit the smallest of the user areas. */
+    static float smallestScale (int designWidth, int designHeight, const juce::Array<juce::Rectangle<int>>& userAreas);
+
     void showAbout();
+
+    /** True while the about panel covers the face. */
+    bool isAboutShowing() const;
+
+    /** Called after the about panel was shown or hidden. */
+    virtual void aboutVisibilityChanged();
+
     void releaseDecodedArt();
     void paintBackdrop (juce::Graphics& g);
 
@@ -97,6 +110,9 @@ private:
 public:
     /** The product's art; the derived editor hands its address to its controls. */
     ArtSet art;
+
+    /** The face's large layers at the editor's size; dropped with the decoded art. */
+    ScaledLayerCache scaledLayers;
 
 private:
     LogoBadge logoBadge;

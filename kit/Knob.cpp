@@ -27,9 +27,98 @@ constexpr float readoutDrop = 0.22f;
 constexpr float twoPi = 6.2831855f;
 constexpr float fourPi = juce::MathConstants<float>::pi * 4.0f;
 const float largestRotaryAngle = std::nextafter (fourPi, 0.0f);
+
+// JUCE's slider step when the range has no interval: a hundredth of the range.
+constexpr double defaultStepShare = 0.01;
+
+/** A slider's accessibility: its value as JUCE reports it, and the help text that
+    juce::AccessibilityHandler reads from the component.
+*/
+class DialAccessibility : public juce::AccessibilityHandler
+{
+public:
+    explicit DialAccessibility (juce::Slider& slider)
+        : juce::AccessibilityHandler (slider, juce::AccessibilityRole::slider, {},
+                                      { std::make_unique<Value> (slider) })
+    {
+    }
+
+private:
+    struct Value : public juce::AccessibilityValueInterface
+    {
+        explicit Value (juce::Slider& s) : slider (s) {}
+
+        bool isReadOnly() const override { return false; }
+        double getCurrentValue() const override { return slider.getValue(); }
+
+        void setValue (double newValue) override
+        {
+            const juce::Slider::ScopedDragNotification gesture (slider);
+            slider.setValue (newValue, juce::sendNotificationSync);
+        }
+
+        juce::String getCurrentValueAsString() const override { return slider.getTextFromValue (getCurrentValue()); }
+        void setValueAsString (const juce::String& text) override { setValue (slider.getValueFromText (text)); }
+
+        AccessibleValueRange getRange() const override
+        {
+            const auto interval = slider.getInterval();
+            return { { slider.getMinimum(), slider.getMaximum() },
+                     interval != 0.0 ? interval : slider.getRange().getLength() * defaultStepShare };
+        }
+
+        juce::Slider& slider;
+    };
+};
 } // namespace
 
+Knob::Dial::Dial() = default;
+
+Knob::Dial::~Dial() = default;
+
+bool Knob::Dial::keyPressed (const juce::KeyPress& key)
+{
+    const auto isStep = ! key.getModifiers().isAnyModifierKeyDown()
+                        && (key == juce::KeyPress::upKey || key == juce::KeyPress::downKey
+                            || key == juce::KeyPress::leftKey || key == juce::KeyPress::rightKey);
+    if (! isStep)
+        return juce::Slider::keyPressed (key);
+
+    const ScopedDragNotification gesture (*this);
+    return juce::Slider::keyPressed (key);
+}
+
+void Knob::Dial::focusGained (FocusChangeType cause)
+{
+    juce::Slider::focusGained (cause);
+    if (auto* knob = getParentComponent())
+        knob->repaint();
+}
+
+void Knob::Dial::focusLost (FocusChangeType cause)
+{
+    juce::Slider::focusLost (cause);
+    if (auto* knob = getParentComponent())
+        knob->repaint();
+}
+
+void Knob::Dial::startedDragging()
+{
+    dragging = true;
+}
+
+void Knob::Dial::stoppedDragging()
+{
+    dragging = false;
+}
+
+std::unique_ptr<juce::AccessibilityHandler> Knob::Dial::createAccessibilityHandler()
+{
+    return std::make_unique<DialAccessibility> (*this);
+}
+
 Knob::Knob (juce::AudioProcessorValueTreeState& state, const juce::String& parameterID, const juce::String& title)
+    : parameter (state.getParameter (parameterID))
 {
     attachment = std::make_unique<juce::AudioProcessorValueTreeState::SliderAttachment> (state, parameterID, slider);
 
@@ -57,7 +146,12 @@ Knob::Knob (juce::AudioProcessorValueTreeState& state, const juce::String& param
     slider.onValueChange = [this] { updateReadout(); };
 }
 
-Knob::~Knob() = default;
+Knob::~Knob()
+{
+    // A drag cut short by the window closing still ends the gesture it began with the host.
+    if (slider.dragging && parameter != nullptr)
+        parameter->endChangeGesture();
+}
 
 void Knob::setArt (ArtSet* newArt, const juce::String& layerName)
 {
@@ -149,6 +243,12 @@ void Knob::updateReadout()
 {
     if (hoverReadoutActive)
         valueWindow.setText (slider.getTextFromValue (slider.getValue()), {});
+}
+
+void Knob::paintOverChildren (juce::Graphics& g)
+{
+    if (drawFocusRing != nullptr && slider.hasKeyboardFocus (false))
+        drawFocusRing (g, getLocalBounds().toFloat());
 }
 
 void Knob::mouseEnter (const juce::MouseEvent&)

@@ -4,6 +4,9 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
+#include <memory>
+
 namespace vx
 {
 
@@ -29,11 +32,37 @@ public:
     /** Refreshes the readout's text and description while the readout is active. */
     void updateReadout();
 
+    void paintOverChildren (juce::Graphics& g) override;
     void mouseEnter (const juce::MouseEvent& event) override;
     void mouseExit (const juce::MouseEvent& event) override;
     void resized() override;
 
-    juce::Slider slider;
+    /** The knob's slider. Accessibility clients hear its component help text (JUCE's own slider
+        reports the tooltip); each arrow-key step is one complete gesture for the host.
+    */
+    struct Dial : public juce::Slider
+    {
+        Dial();
+        ~Dial() override;
+
+        bool keyPressed (const juce::KeyPress& key) override;
+        void focusGained (FocusChangeType cause) override;
+        void focusLost (FocusChangeType cause) override;
+        void startedDragging() override;
+        void stoppedDragging() override;
+        std::unique_ptr<juce::AccessibilityHandler> createAccessibilityHandler() override;
+
+        bool dragging = false;
+
+        JUCE_DECLARE_NON_COPYABLE (Dial)
+    };
+
+    Dial slider;
+
+    /** Draws the focus ring over the knob's bounds while the slider has the keyboard focus; none
+        is drawn while it is empty.
+    */
+    std::function<void (juce::Graphics&, juce::Rectangle<float>)> drawFocusRing;
 
 private:
     void applyRotaryRange();
@@ -43,6 +72,7 @@ private:
     ArtSet* art = nullptr;
     bool hoverReadoutActive = false;
     bool hoverReadoutAllowed = true;
+    juce::RangedAudioParameter* parameter = nullptr;
     std::unique_ptr<juce::AudioProcessorValueTreeState::SliderAttachment> attachment;
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (Knob)

@@ -1,6 +1,8 @@
 #include "EditorTestSupport.h"
 
 #include "editor/ZorbelEditor.h"
+#include "kit/AboutPanel.h"
+#include "kit/Palette.h"
 #include "processor/ZorbelProcessor.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +18,8 @@ constexpr int slowInterval = 1000 / 2;
 
 // "pedalOpaque" at scale 1, shrunk by 2 pixels a side.
 const IntRect hole { 225, 68, 511, 689 };
+
+constexpr int resizerRows = 20;
 
 class CreatureMotionEditorTest : public ::testing::Test
 {
@@ -154,6 +158,39 @@ TEST_F (CreatureMotionEditorTest, TheTimerRunsOnlyWhileTheEditorCanBeSeen)
 
     holder.removeChildComponent (editor.get());
     EXPECT_EQ (motionInterval(), 0);
+}
+
+TEST_F (CreatureMotionEditorTest, TheAboutPanelStopsTheMotionWhileItCoversTheFace)
+{
+    TestWindow window { *editor };
+    EXPECT_EQ (motionInterval(), fastInterval);
+
+    editor->showAbout();
+    EXPECT_EQ (motionInterval(), 0);
+
+    for (auto* child : editor->getChildren())
+        if (dynamic_cast<vx::EditorBase::AboutPanel*> (child) != nullptr)
+            child->setVisible (false);
+    EXPECT_FALSE (editor->isAboutShowing());
+    EXPECT_EQ (motionInterval(), fastInterval);
+}
+
+TEST_F (CreatureMotionEditorTest, CreaturesStayOnTheFaceWhenTheWindowLetterboxes)
+{
+    // At rest the rattail reaches past the face's right edge, into the letterbox.
+    ASSERT_GT (editor->creatureRect (rattail, 0.0).getRight(), 970.0f);
+    editor->setSize (1200, 854);
+    editor->freezeMotion (0.0);
+    const auto face = editor->fittedBounds();
+    ASSERT_EQ (face.getRight(), 1080);
+
+    // Rows above the window's corner resizer, which draws its own grip.
+    const auto image = render (*editor);
+    int painted = 0;
+    for (int y = 0; y < image.getHeight() - resizerRows; ++y)
+        for (int x = face.getRight(); x < image.getWidth(); ++x)
+            painted += image.getPixelAt (x, y) != vx::Palette::ink ? 1 : 0;
+    EXPECT_EQ (painted, 0);
 }
 
 TEST_F (CreatureMotionEditorTest, ATickRepaintsOnlyWhereTheCreaturesWere)

@@ -114,6 +114,16 @@ void TestWindow::mouseUp (juce::Point<float> position)
     send (position, {}, doubleClickGap);
 }
 
+void TestWindow::moveMouse (juce::Point<float> position)
+{
+    send (position, {}, doubleClickGap);
+}
+
+void TestWindow::drag (juce::Point<float> position)
+{
+    send (position, juce::ModifierKeys::leftButtonModifier, doubleClickGap);
+}
+
 void TestWindow::click (juce::Point<float> position)
 {
     mouseDown (position);

@@ -47,6 +47,9 @@ public:
     // Real pointer input through the window's peer, in the window's coordinates.
     void mouseDown (juce::Point<float> position);
     void mouseUp (juce::Point<float> position);
+    // The pointer moved with no button held, or with the left button held.
+    void moveMouse (juce::Point<float> position);
+    void drag (juce::Point<float> position);
     void click (juce::Point<float> position);
     void doubleClick (juce::Point<float> position);
 

@@ -1,13 +1,16 @@
 #include "EditorTestSupport.h"
 
 #include "editor/ZorbelEditor.h"
+#include "kit/AboutPanel.h"
 #include "kit/ControlParameterIndex.h"
 #include "kit/Palette.h"
+#include "kit/ValueWindow.h"
 #include "processor/ZorbelProcessor.h"
 
 #include <BinaryData.h>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <thread>
 
 namespace
@@ -129,10 +132,176 @@ TEST_F (ZorbelEditorTest, ChangesRepaintWhatTheyChange)
             EXPECT_TRUE (toggle().getBounds().contains (area));
     }
 
-    // The lamp: the whole face.
-    repaints.areas.clear();
-    setOn (0.0f);
-    EXPECT_TRUE (repaints.areas.contains (editor->getLocalBounds()));
+}
+
+TEST_F (ZorbelEditorTest, FootswitchChangesRepaintOnlyWhatChangedPixelForPixel)
+{
+    for (const auto& [width, height] : { std::pair { 960, 854 }, std::pair { 1440, 1281 } })
+    {
+        SCOPED_TRACE (width);
+        editor->setSize (width, height);
+        TestWindow window { *editor };
+        editor->freezeMotion (0.0);
+        auto& repaints = RepaintLog::attachTo (*editor);
+        const auto centre = footswitch().getBounds().getCentre().toFloat();
+        const juce::Point<float> away { 20.0f, 20.0f };
+
+        const std::pair<const char*, std::function<void()>> changes[] = {
+            { "off", [this] { setOn (0.0f); } },
+            { "on", [this] { setOn (1.0f); } },
+            { "hover", [&] { window.moveMouse (centre); } },
+            { "press", [&] { window.mouseDown (centre); } },
+            { "release, which switches", [&] { window.mouseUp (centre); } },
+            { "leave", [&] { window.moveMouse (away); } },
+            { "focus", [&] { ASSERT_TRUE (window.focus (footswitch())); } },
+            { "focus moves on", [&] { ASSERT_TRUE (window.focus (toggle())); } },
+        };
+
+        for (const auto& [name, change] : changes)
+        {
+            SCOPED_TRACE (name);
+            const auto before = render (*editor);
+            repaints.areas.clear();
+            change();
+
+            // Painting only the areas asked for over the old picture gives the new one.
+            auto repainted = before.createCopy();
+            for (const auto& area : repaints.areas)
+            {
+                EXPECT_LT (area.getWidth() * area.getHeight(), width * height / 20);
+                juce::Graphics g (repainted);
+                g.reduceClipRegion (area);
+                editor->paintEntireComponent (g, false);
+            }
+            EXPECT_TRUE (samePixels (repainted, render (*editor), editor->getLocalBounds()));
+        }
+    }
+}
+
+TEST_F (ZorbelEditorTest, ClosingMidDragEndsEveryGestureItBegan)
+{
+    struct Case
+    {
+        const char* parameter;
+        std::function<juce::Component&()> control;
+        bool begins;
+    };
+
+    const Case cases[] = {
+        { "mode", [this]() -> juce::Component& { return toggle(); }, true },
+        { "octave", [this]() -> juce::Component& { return knob(); }, true },
+        { "on", [this]() -> juce::Component& { return footswitch(); }, false },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.parameter);
+        editor = std::make_unique<ZorbelEditor> (processor);
+        TestWindow window { *editor };
+        host.events.clear();
+
+        const auto from = c.control().getBounds().getCentre().toFloat();
+        window.mouseDown (from);
+        window.drag (from.translated (0.0f, 30.0f));
+        window.drag (from.translated (0.0f, 60.0f));
+        editor.reset();
+
+        const auto begun = host.events.indexOf (juce::String ("begin ") + c.parameter) >= 0;
+        EXPECT_EQ (begun, c.begins) << host.events.joinIntoString (", ").toStdString();
+        if (begun)
+            EXPECT_EQ (host.events[host.events.size() - 1], juce::String ("end ") + c.parameter);
+        else
+            EXPECT_LT (host.events.indexOf (juce::String ("end ") + c.parameter), 0);
+    }
+}
+
+TEST_F (ZorbelEditorTest, HoveringTheKnobThroughTheWindowShowsItsReadout)
+{
+    TestWindow window { *editor };
+    editor->freezeMotion (0.0);
+
+    vx::ValueWindow* readout = nullptr;
+    for (auto* child : knob().getChildren())
+        if (auto* found = dynamic_cast<vx::ValueWindow*> (child))
+            readout = found;
+    ASSERT_NE (readout, nullptr);
+    EXPECT_FALSE (readout->isVisible());
+
+    // The slider covers the knob's centre: only the slider itself hears the pointer there.
+    window.moveMouse (knob().getBounds().getCentre().toFloat());
+    EXPECT_TRUE (readout->isVisible());
+
+    window.moveMouse ({ 20.0f, 20.0f });
+    EXPECT_FALSE (readout->isVisible());
+}
+
+TEST_F (ZorbelEditorTest, TheKeyboardReachesEveryControlDownTheFace)
+{
+    TestWindow window { *editor };
+    editor->freezeMotion (0.0);
+
+    vx::EditorBase::LogoBadge* badge = nullptr;
+    for (auto* child : editor->getChildren())
+        if (auto* found = dynamic_cast<vx::EditorBase::LogoBadge*> (child))
+            badge = found;
+    ASSERT_NE (badge, nullptr);
+
+    const auto unfocused = render (*editor);
+    ASSERT_TRUE (window.focus (toggle()));
+
+    const std::pair<const char*, juce::Component*> order[] = {
+        { "knob", &knob().slider }, { "footswitch", &footswitch() }, { "logo", badge }, { "toggle again", &toggle() },
+    };
+    for (const auto& [name, next] : order)
+    {
+        SCOPED_TRACE (name);
+        window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+        EXPECT_TRUE (next->hasKeyboardFocus (false));
+    }
+
+    // On the knob: a ring round it and arrow keys that step it, each step one gesture.
+    window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+    ASSERT_TRUE (knob().slider.hasKeyboardFocus (false));
+    const auto focused = render (*editor);
+    const auto bounds = knob().getBounds();
+    EXPECT_FALSE (samePixels (unfocused, focused, bounds.withHeight (3)));
+    EXPECT_TRUE (samePixels (unfocused, focused, bounds.reduced (8)));
+
+    const auto before = knob().slider.getValue();
+    host.events.clear();
+    window.pressKey (juce::KeyPress (juce::KeyPress::upKey));
+    EXPECT_GT (knob().slider.getValue(), before);
+    ASSERT_EQ (host.events.size(), 3);
+    EXPECT_EQ (host.events[0], "begin octave");
+    EXPECT_EQ (host.events[2], "end octave");
+
+    window.pressKey (juce::KeyPress (juce::KeyPress::downKey));
+    EXPECT_EQ (knob().slider.getValue(), before);
+}
+
+TEST_F (ZorbelEditorTest, TheWholeLogoBadgeOpensTheAboutPanel)
+{
+    for (const auto& [width, height] : { std::pair { 960, 854 }, std::pair { 1440, 1281 } })
+    {
+        SCOPED_TRACE (width);
+        editor = std::make_unique<ZorbelEditor> (processor);
+        editor->setSize (width, height);
+        TestWindow window { *editor };
+
+        // The corner resizer still holds the window's own corner.
+        EXPECT_NE (dynamic_cast<juce::ResizableCornerComponent*> (editor->getComponentAt (width - 1, height - 1)), nullptr);
+
+        const auto logo = editor->logoBounds();
+        // Inside the badge's corner, where the window's resizer also lies.
+        window.click ({ (float) logo.getRight() - 2.0f, (float) logo.getBottom() - 2.0f });
+        EXPECT_TRUE (editor->isAboutShowing());
+
+        // The panel covers the badge and the resizer.
+        auto* top = editor->getComponentAt (width - 1, height - 1);
+        ASSERT_NE (top, nullptr);
+        EXPECT_TRUE (dynamic_cast<vx::EditorBase::AboutPanel*> (top) != nullptr
+                     || top->findParentComponentOfClass<vx::EditorBase::AboutPanel>() != nullptr);
+    }
 }
 
 TEST (ZorbelEditorLayout, WithoutArtTheControlsFormAPlainGrid)
@@ -272,6 +441,83 @@ TEST_F (ZorbelEditorTest, AccessibilityTextsAndHelp)
     auto* toggleHandler = toggle().getAccessibilityHandler();
     ASSERT_NE (toggleHandler, nullptr);
     EXPECT_EQ (toggleHandler->getHelp(), helpText::modeToggle);
+
+    // The knob and the footswitch report their help texts too, which stay out of the tooltips.
+    EXPECT_EQ (handler->getHelp(), helpText::footswitch);
+    EXPECT_TRUE (fs.getTooltip().isEmpty());
+    auto* knobHandler = knob().slider.getAccessibilityHandler();
+    ASSERT_NE (knobHandler, nullptr);
+    EXPECT_EQ (knobHandler->getHelp(), helpText::knob);
+    EXPECT_TRUE (knob().slider.getTooltip().isEmpty());
+    EXPECT_EQ (knobHandler->getRole(), juce::AccessibilityRole::slider);
+    EXPECT_EQ (knobHandler->getTitle(), "Octave");
+
+    // Still a slider and a switch to them: a value to read and set, and a press that switches.
+    auto* value = knobHandler->getValueInterface();
+    ASSERT_NE (value, nullptr);
+    EXPECT_EQ (value->getRange().getMinimumValue(), 0.0);
+    EXPECT_EQ (value->getRange().getMaximumValue(), 10.0);
+    host.events.clear();
+    value->setValue (7.0);
+    EXPECT_EQ (knob().slider.getValue(), 7.0);
+    EXPECT_EQ (value->getCurrentValueAsString(), knob().slider.getTextFromValue (7.0));
+    ASSERT_EQ (host.events.size(), 3);
+    EXPECT_EQ (host.events[0], "begin octave");
+    EXPECT_EQ (host.events[2], "end octave");
+
+    ASSERT_NE (handler->getValueInterface(), nullptr);
+    EXPECT_EQ (handler->getValueInterface()->getCurrentValueAsString(), "Off");
+    host.events.clear();
+    EXPECT_TRUE (handler->getActions().invoke (juce::AccessibilityActionType::press));
+    dispatchPendingMessages();
+    EXPECT_EQ (host.events, switchedOn);
+}
+
+TEST (ZorbelEditorWithoutArt, TheVectorFaceWorks)
+{
+    ZorbelProcessor processor;
+    HostGestureLog host { processor };
+    ZorbelEditor editor { processor, vx::ArtSource {} };
+    EXPECT_FALSE (editor.hasArt());
+    EXPECT_FALSE (editor.hasCreatureArt());
+
+    editor.setSize (960, 854);
+    const auto layout = ZorbelEditor::vectorLayout (editor.contentArea());
+    auto* fs = dynamic_cast<ZorbelEditor::Footswitch*> (editor.findChildWithID ("footswitch"));
+    auto* toggle = dynamic_cast<ZorbelModeToggle*> (editor.findChildWithID ("modeSwitch"));
+    ASSERT_NE (fs, nullptr);
+    ASSERT_NE (toggle, nullptr);
+    EXPECT_TRUE (fs->vectorFallback);
+    EXPECT_TRUE (toggle->vectorFallback);
+    EXPECT_EQ (fs->getBounds(), layout.footswitch);
+    EXPECT_EQ (toggle->getBounds(), layout.modeToggle);
+
+    for (auto* child : editor.getChildren())
+        if (auto* knob = dynamic_cast<vx::Knob*> (child))
+        {
+            EXPECT_EQ (knob->getBounds(), layout.knob);
+            EXPECT_NE (knob->slider.getTextBoxPosition(), juce::Slider::NoTextBox);
+        }
+
+    TestWindow window { editor };
+    EXPECT_FALSE (editor.getMotionTimer().isTimerRunning());
+
+    const auto hasColour = [] (const juce::Image& image, juce::Rectangle<int> area, juce::Colour colour)
+    {
+        for (int y = area.getY(); y < area.getBottom(); ++y)
+            for (int x = area.getX(); x < area.getRight(); ++x)
+                if (image.getPixelAt (x, y) == colour)
+                    return true;
+        return false;
+    };
+    EXPECT_TRUE (hasColour (render (editor), layout.footswitch, vx::Palette::accent));
+
+    window.click (layout.footswitch.getCentre().toFloat());
+    dispatchPendingMessages();
+    EXPECT_EQ (host.events, switchedOff);
+    const auto off = render (editor);
+    EXPECT_FALSE (hasColour (off, layout.footswitch, vx::Palette::accent));
+    EXPECT_TRUE (hasColour (off, layout.footswitch, vx::Palette::edge));
 }
 
 TEST (ZorbelFootswitch, VectorDrawingShowsTheState)

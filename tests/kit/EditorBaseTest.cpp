@@ -161,6 +161,7 @@ TEST_F (EditorBaseTest, DefaultSizeFollowsSmallestUserArea)
     {
         Areas userAreas;
         int width, height;
+        int minimumWidth = 960, minimumHeight = 854;
     };
 
     const Case cases[] = {
@@ -171,17 +172,27 @@ TEST_F (EditorBaseTest, DefaultSizeFollowsSmallestUserArea)
         // Width and height are each the smallest of any display; empty areas don't count.
         { Areas (Rect (0, 0, 3840, 1400), Rect (0, 0, 2560, 2100), Rect()), 1102, 980 },
         { Areas (Rect (0, 0, 0, 900)), 1440, 1281 },
+        // Displays that can't hold the face: a 1366 x 768 laptop below its panel, a 1920 x 1200
+        // screen at 200 % (960 x 600 logical). First and smallest size shrink to fit.
+        { Areas (Rect (0, 0, 1366, 738)), 830, 738, 830, 738 },
+        { Areas (Rect (0, 0, 960, 570)), 641, 570, 641, 570 },
+        { Areas (Rect (0, 0, 1920, 1040), Rect (0, 0, 960, 570)), 641, 570, 641, 570 },
     };
 
     const auto art = productArt (table);
 
     for (const auto& c : cases)
     {
+        SCOPED_TRACE (c.width);
         TestEditor editor (processor, art, 960, 854);
         editor.applyDefaultSize (c.userAreas);
         EXPECT_EQ (editor.getWidth(), c.width);
         EXPECT_EQ (editor.getHeight(), c.height);
         EXPECT_EQ (editor.laidOut, editor.contentArea());
+
+        editor.setBoundsConstrained ({ 0, 0, 100, 100 });
+        EXPECT_EQ (editor.getWidth(), c.minimumWidth);
+        EXPECT_EQ (editor.getHeight(), c.minimumHeight);
     }
 
     EXPECT_NEAR (vx::EditorBase::defaultScale (960, 854, Areas (Rect (0, 0, 2560, 1400))), 1.1475f, 1.0e-4f);
