@@ -111,7 +111,7 @@ void ZorbelProcessor::getStateInformation (juce::MemoryBlock& destData)
 void ZorbelProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
     if (auto xml = getXmlFromBinary (data, sizeInBytes))
-        if (xml->hasTagName (apvts.state.getType()))
+        if (xml->getTagName().equalsIgnoreCase (apvts.state.getType().toString()))
             apvts.replaceState (juce::ValueTree::fromXml (*xml));
 }
 
