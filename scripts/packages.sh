@@ -1,4 +1,8 @@
-# Sourced by the scripts: installs the Debian packages the project needs when any are missing.
+#!/usr/bin/env bash
+# The Debian packages the project needs, and small helpers the scripts share. Sourced by the scripts;
+# run on its own, it installs whichever packages are missing.
+#
+# JOBS=N sets how many compile jobs and tests run side by side (default: the number of processors).
 
 zorbel_packages=(
     build-essential cmake pkg-config ccache
@@ -21,18 +25,42 @@ zorbel_install_packages() {
     done
     [ ${#missing[@]} -eq 0 ] && return 0
 
-    local sudo=""
-    [ "$(id -u)" -ne 0 ] && sudo="sudo"
+    local as_root=()
+    if [ "$(id -u)" -ne 0 ]; then
+        if ! command -v sudo >/dev/null 2>&1; then
+            echo "Missing Debian packages: ${missing[*]}" >&2
+            echo "Install them as root (apt-get install ${missing[*]}) or install sudo, then run this again." >&2
+            return 1
+        fi
+        as_root=(sudo)
+    fi
     echo "Installing: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    $sudo apt-get update -qq
-    $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
 zorbel_jobs() {
-    nproc 2>/dev/null || echo 2
+    if [ -n "${JOBS:-}" ]; then
+        case $JOBS in
+            *[!0-9]* | 0*) echo "JOBS must be a positive number, not '$JOBS'" >&2; return 1 ;;
+        esac
+        echo "$JOBS"
+    else
+        nproc 2>/dev/null || echo 2
+    fi
 }
 
 zorbel_compiler_launcher() {
     command -v ccache >/dev/null 2>&1 && echo "-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache"
 }
+
+# The Release build that scripts/build installs and scripts/test checks as a host would load it.
+zorbel_configure_release() {
+    # shellcheck disable=SC2046
+    cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DZORBEL_BUILD_TESTS=ON $(zorbel_compiler_launcher)
+}
+
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    set -euo pipefail
+    zorbel_install_packages "$@"
+fi
