@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 
 namespace
 {
@@ -10,6 +9,11 @@ constexpr double minOctave = 0.0;
 constexpr double maxOctave = 10.0;
 constexpr double snapDistance = 1.0e-5;
 constexpr float silenceThreshold = 1.0e-30f;
+// Some 200 dB over full scale: no real signal comes near it. Beyond it a finite sample is as
+// corrupt as a NaN and enters as zero like one. Taken in, it would ring the bank past the float
+// range for seconds (infinite output, and far too loud long after); a clamp would still ring at
+// the bound. Below it the bank's ring stays finite and has died away within a couple of seconds.
+constexpr float inputLimit = 1.0e10f;
 constexpr double outputFlushThreshold = 1.0e-30;
 constexpr double downVoiceScale = 0.6666666666666666;
 constexpr double fallbackSampleRate = 48000.0;
@@ -81,22 +85,20 @@ double dryCurve (double octave)
     return std::max (dry, 0.0);
 }
 
+// Enters the bank and the dry path as zero. A NaN fails both comparisons.
 bool isSilentSample (float sample)
 {
-    return ! std::isfinite (sample) || std::abs (sample) <= silenceThreshold;
+    const float magnitude = std::abs (sample);
+    return ! (magnitude > silenceThreshold && magnitude <= inputLimit);
 }
 
 // Without early exit, so that the common full-length case vectorises.
 bool isSilentBlock (const float* samples, int length)
 {
-    constexpr float largest = std::numeric_limits<float>::max();
     bool loud = false;
 
     for (int k = 0; k < length; ++k)
-    {
-        const float magnitude = std::abs (samples[k]);
-        loud |= magnitude > silenceThreshold && magnitude <= largest; // false for NaN and infinity
-    }
+        loud |= ! isSilentSample (samples[k]);
 
     return ! loud;
 }

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 using namespace enginetest;
 
@@ -335,6 +336,91 @@ TEST (OctaveEngineSignal, NonFiniteInputsEnterAsZero)
     {
         ASSERT_TRUE (std::isfinite (channel.stage2Re[k]));
         ASSERT_TRUE (std::isfinite (channel.downOscRe[k]));
+    }
+}
+
+TEST (OctaveEngineSignal, HugeInputsEnterAsZeroAtEveryLevel)
+{
+    // Taken in, such samples rang the bank past the float range: infinite output, still far
+    // too loud seconds later. Now the run must match the same run with zeros in their place,
+    // bit for bit, the other channel included.
+    constexpr int rate = 48000;
+    constexpr float largest = std::numeric_limits<float>::max();
+    const int hugeStart = rate / 20, hugeLength = 512, silenceEnd = hugeStart + hugeLength + rate / 2;
+    const int total = silenceEnd + rate / 20;
+
+    for (auto level : { OctaveEngine::LaneLevel::scalar, OctaveEngine::LaneLevel::baseline, OctaveEngine::LaneLevel::wide })
+    {
+        for (int mode : { up, down, full })
+        {
+            for (float huge : { 1.0e30f, 1.0e36f, largest, -largest })
+            {
+                SCOPED_TRACE (testing::Message() << "level " << (int) level << ", mode " << mode << ", input " << huge);
+
+                auto left = noise (total, 21), right = noise (total, 22);
+                std::fill (left.begin() + hugeStart + hugeLength, left.begin() + silenceEnd, 0.0f);
+                std::fill (right.begin() + hugeStart + hugeLength, right.begin() + silenceEnd, 0.0f);
+                auto zeroedLeft = left, zeroedRight = right;
+
+                for (int i = hugeStart; i < hugeStart + hugeLength; ++i)
+                {
+                    left[(size_t) i] = i % 3 == 0 ? -huge : huge;
+                    zeroedLeft[(size_t) i] = 0.0f;
+                }
+
+                for (int i = 37; i < hugeStart; i += 211)
+                {
+                    left[(size_t) i] = huge;
+                    zeroedLeft[(size_t) i] = 0.0f;
+                }
+
+                for (const auto& run : { std::pair { &left, &right }, std::pair { &zeroedLeft, &zeroedRight } })
+                {
+                    OctaveEngine engine;
+                    engine.setLaneLevel (level);
+                    engine.prepare ((double) rate, 8.0f, mode, true);
+                    processInBlocks (engine, *run.first, run.second, 256);
+                }
+
+                for (float sample : left)
+                    ASSERT_TRUE (std::isfinite (sample));
+
+                EXPECT_TRUE (std::equal (left.begin(), left.end(), zeroedLeft.begin(), sameBits));
+                EXPECT_TRUE (std::equal (right.begin(), right.end(), zeroedRight.begin(), sameBits));
+            }
+        }
+    }
+}
+
+TEST (OctaveEngineSignal, InputAtTheLimitRingsOutFinite)
+{
+    // 1e10 is the largest magnitude the engine takes in; a burst of it stays finite and has
+    // rung out after two seconds of silence.
+    constexpr int rate = 48000;
+
+    for (int mode : { up, down, full })
+    {
+        SCOPED_TRACE (mode);
+        OctaveEngine engine;
+        engine.prepare ((double) rate, 8.0f, mode, true);
+
+        std::vector<float> buffer (512 + 2 * rate, 0.0f);
+        for (int i = 0; i < 512; ++i)
+            buffer[(size_t) i] = i % 3 == 0 ? -1.0e10f : 1.0e10f;
+
+        processInBlocks (engine, buffer, nullptr, 512);
+
+        float loudest = 0.0f;
+        for (float sample : buffer)
+        {
+            ASSERT_TRUE (std::isfinite (sample));
+            loudest = std::max (loudest, std::abs (sample));
+        }
+
+        EXPECT_GT (loudest, 1.0e9f);
+        const auto tail = std::max_element (buffer.end() - rate / 10, buffer.end(),
+                                            [] (float a, float b) { return std::abs (a) < std::abs (b); });
+        EXPECT_LT (std::abs (*tail), 1.0e-15f);
     }
 }
 

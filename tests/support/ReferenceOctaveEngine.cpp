@@ -8,9 +8,10 @@ namespace
 using Biquad = OctaveEngine::BiquadCoefficients;
 using BiquadState = OctaveEngine::BiquadState;
 
+// Beyond 1e10 (some 200 dB over full scale) a finite sample is taken as corrupt, like a NaN.
 bool isSilentSample (float sample)
 {
-    return ! std::isfinite (sample) || std::abs (sample) <= 1.0e-30f;
+    return ! std::isfinite (sample) || std::abs (sample) <= 1.0e-30f || std::abs (sample) > 1.0e10f;
 }
 
 double moveTowards (double current, double target, double step)
