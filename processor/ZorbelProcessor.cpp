@@ -26,6 +26,21 @@ constexpr int parameterVersion = 1;
 // square wave in Full mode at full voice level; the rest covers inputs hotter than full scale.
 constexpr double tailSeconds = 0.45;
 
+// JUCE's state container: a magic number and the text's length, then the XML text.
+constexpr juce::uint32 stateContainerMagic = 0x21324356;
+constexpr int stateContainerHeaderBytes = 8;
+
+// JUCE's state reader asserts on text that is not valid UTF-8; such a block is no save of ours.
+bool hasInvalidText (const void* data, int sizeInBytes)
+{
+    if (sizeInBytes <= stateContainerHeaderBytes || juce::ByteOrder::littleEndianInt (data) != stateContainerMagic)
+        return false;
+    const auto declaredBytes = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const auto textBytes = std::min (sizeInBytes - stateContainerHeaderBytes, declaredBytes);
+    return textBytes > 0
+        && ! juce::CharPointer_UTF8::isValidString (static_cast<const char*> (data) + stateContainerHeaderBytes, textBytes);
+}
+
 bool isOn (const std::atomic<float>* value)
 {
     return value->load (std::memory_order_relaxed) > onThreshold;
@@ -127,6 +142,8 @@ void ZorbelProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 void ZorbelProcessor::setStateInformation (const void* data, int sizeInBytes)
 {
+    if (hasInvalidText (data, sizeInBytes))
+        return;
     // Any spelling of the root's case is ours; JUCE's hasTagName would accept it too, but asserts.
     if (auto xml = getXmlFromBinary (data, sizeInBytes))
         if (xml->getTagName().equalsIgnoreCase (stateType.toString()))

@@ -3,6 +3,7 @@
 
 #include "host/HostedFormat.h"
 
+#include <cmath>
 #include <limits>
 
 namespace
@@ -12,6 +13,18 @@ constexpr int blockSize = 256;
 constexpr float loudestOutput = 4.0f;
 
 class HostSignal : public HostedFormatTest {};
+
+// JUCE's LV2 client asserts when a host hands it NaN or infinite audio, in debug builds only; the
+// Release bundles, which the test run checks as well, take those cases.
+bool clientAssertsOnNonFiniteInput (const HostedFormat& format)
+{
+   #if JUCE_DEBUG
+    return juce::String (format.name) == "LV2";
+   #else
+    juce::ignoreUnused (format);
+    return false;
+   #endif
+}
 } // namespace
 
 TEST_P (HostSignal, BadInputNeverMakesBadOutput)
@@ -25,11 +38,15 @@ TEST_P (HostSignal, BadInputNeverMakesBadOutput)
         { "subnormal", std::numeric_limits<float>::denorm_min() * 1000.0f, false },
         { "smallest subnormal", std::numeric_limits<float>::denorm_min(), true },
         { "huge", 1.0e30f, true },
+        { "largest float", std::numeric_limits<float>::max(), false },
+        { "largest negative float", std::numeric_limits<float>::lowest(), true },
     };
 
     for (const auto* mode : { "Up", "Down", "Full" })
         for (const auto& test : cases)
         {
+            if (! std::isfinite (test.value) && clientAssertsOnNonFiniteInput (GetParam()))
+                continue;
             SCOPED_TRACE (juce::String (mode) + ", " + test.name);
             auto instance = load (rate, blockSize);
             ASSERT_NE (instance, nullptr);

@@ -11,6 +11,7 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int blockSize = 64;
 constexpr int backgroundRounds = 200;
+constexpr int blocksWhileCalling = 16;
 
 class HostThreading : public HostedFormatTest {};
 } // namespace
@@ -37,7 +38,8 @@ TEST_P (HostThreading, ParameterAndStateCallsWhileAudioRuns)
 
     juce::Random random (7);
     auto& parameters = instance->getParameters();
-    for (int round = 0; round < backgroundRounds; ++round)
+    // The calls go on until the audio thread has really run beside them, however fast they are.
+    for (int round = 0; round < backgroundRounds || blocks.load() < blocksWhileCalling; ++round)
     {
         auto* parameter = parameters[random.nextInt (parameters.size())];
         parameter->beginChangeGesture();

@@ -310,6 +310,7 @@ TEST (ZorbelProcessorState, ForeignBlocksChangeNothing)
         { "length zero", [&] { auto b = good; std::memset (static_cast<char*> (b.getData()) + 4, 0, 4); return b; }() },
         { "length bit 31", withByte (7, 0x80) },
         { "not xml", containerFor ("this is not xml") },
+        { "text not UTF-8", withByte (good.getSize() - 3, 0xff) },
         { "other root", containerFor ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> <OTHER>"
                                       "<PARAM id=\"octave\" value=\"9\"/></OTHER>") },
     };
