@@ -1,5 +1,5 @@
 #!/bin/sh
-# The built LV2 bundle as LV2's own tools read it, with the LV2 specifications installed beside it
+# The built LV2 bundle as LV2's own tools read it, with the LV2 vocabularies installed beside it
 # so that lilv knows the plug-in classes.
 # Usage: lv2-bundle-check.sh BUNDLE_PARENT_FOLDER PLUGIN_URI MAKER_EMAIL
 set -u
