@@ -19,23 +19,21 @@ juce::AffineTransform linearPart (const std::array<int, 4>& shape)
 }
 } // namespace
 
-bool CreatureFrames::draw (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& imageToContext)
+bool CreatureFrames::place (const juce::Image& image, const juce::AffineTransform& imageToPixels, Placement& out)
 {
     if (image.isNull())
         return false;
 
-    const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto toPixels = imageToContext.scaled (physical);
-    const std::array<int, 4> shape { juce::roundToInt (toPixels.mat00 * shapeSteps), juce::roundToInt (toPixels.mat01 * shapeSteps),
-                                     juce::roundToInt (toPixels.mat10 * shapeSteps), juce::roundToInt (toPixels.mat11 * shapeSteps) };
+    const std::array<int, 4> shape { juce::roundToInt (imageToPixels.mat00 * shapeSteps), juce::roundToInt (imageToPixels.mat01 * shapeSteps),
+                                     juce::roundToInt (imageToPixels.mat10 * shapeSteps), juce::roundToInt (imageToPixels.mat11 * shapeSteps) };
     const auto& frame = frameFor (image, shape);
 
     if (frame.image.isNull())
         return false;
 
-    const auto x = juce::roundToInt (toPixels.mat02) + frame.area.getX();
-    const auto y = juce::roundToInt (toPixels.mat12) + frame.area.getY();
-    g.drawImageTransformed (frame.image, juce::AffineTransform::translation ((float) x, (float) y).scaled (1.0f / physical));
+    out.image = frame.image;
+    out.origin = { juce::roundToInt (imageToPixels.mat02) + frame.area.getX(),
+                   juce::roundToInt (imageToPixels.mat12) + frame.area.getY() };
     return true;
 }
 

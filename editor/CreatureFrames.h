@@ -5,7 +5,7 @@
 #include <array>
 #include <vector>
 
-/** The creatures' pictures, each turn and pulse of the motion resampled once and then copied to
+/** The creatures' pictures, each turn and pulse of the motion resampled once and then placed on
     whole physical pixels on every tick: a tick then costs a copy, not a resampling of the art.
     Turns and pulses are told apart to a thousandth of a pixel per pixel, so a frame sits within a
     pixel of where the exact transform would draw it.
@@ -13,10 +13,17 @@
 class CreatureFrames
 {
 public:
-    /** Draws the image through the transform (image pixels to the context's pixels); false when
-        the image is null.
+    /** A resampled picture (premultiplied ARGB) and the physical pixel of its top-left corner. */
+    struct Placement
+    {
+        juce::Image image;
+        juce::Point<int> origin;
+    };
+
+    /** The frame of the image through the transform (image pixels to physical pixels); false when
+        the image is null or the transform shrinks it to nothing.
     */
-    bool draw (juce::Graphics& g, const juce::Image& image, const juce::AffineTransform& imageToContext);
+    bool place (const juce::Image& image, const juce::AffineTransform& imageToPixels, Placement& out);
 
     /** Drops every frame, as when the editor's size changes. */
     void clear();

@@ -9,6 +9,8 @@
 
 #include <BinaryData.h>
 
+#include <cmath>
+
 namespace
 {
 const std::array<juce::String, ZorbelEditor::numCreatures> creatureNames { "rattail", "jellyfish" };
@@ -43,7 +45,10 @@ constexpr double secondsPerMillisecond = 0.001;
 constexpr int fastMotionHz = 15;
 constexpr int slowMotionHz = 2;
 constexpr int ticksPerSettingCheck = 75;
+constexpr int ticksPerMinimisedCheck = 8;
 constexpr int dirtyMargin = 2;
+// A tick moves a creature by about a design pixel.
+constexpr float pieceReach = 4.0f;
 constexpr int holeInset = 2;
 // A creature's frame sits within a pixel of its exact place, so the pedal is drawn again one
 // pixel further than the overlap's own edge pixel.
@@ -332,16 +337,28 @@ void ZorbelEditor::drawLayer (juce::Graphics& g, const juce::String& name, float
 
 void ZorbelEditor::paint (juce::Graphics& g)
 {
-    vx::EditorBase::paint (g);
-
     if (! hasArt())
+    {
+        vx::EditorBase::paint (g);
         return;
+    }
 
     juce::Graphics::ScopedSaveState state (g);
-    g.reduceClipRegion (fittedBounds());
-
     const auto pixelScale = art.pixelScale (g);
-    drawCreatures (g, pixelScale);
+
+    CreaturePieces pieces;
+    const auto numPieces = placeCreatures (g, pixelScale, pieces);
+    {
+        // The pieces are composed whole, face included; the face goes everywhere else. A clip of
+        // one piece at a time keeps the renderer's work to that piece.
+        juce::Graphics::ScopedSaveState around (g);
+        for (int i = 0; i < numPieces; ++i)
+            g.excludeClipRegion (pieces[(size_t) i]);
+        vx::EditorBase::paint (g);
+    }
+
+    g.reduceClipRegion (fittedBounds());
+    drawCreatures (g, pieces, numPieces);
     drawLayer (g, toggleFrameNames[(size_t) juce::jlimit (0, ZorbelModeToggle::numPositions - 1, modeToggle.position)], pixelScale);
 
     if (switchedOn)
@@ -477,7 +494,7 @@ void ZorbelEditor::advanceMotion (double secondsSinceStart)
         }
     }
 
-    if (! isShowing())
+    if (! isOnScreen())
     {
         // Minimised or hidden behind an invisible parent: tick slowly and let time jump on return.
         if (fastMotion)
@@ -494,6 +511,27 @@ void ZorbelEditor::advanceMotion (double secondsSinceStart)
 
     for (int i = 0; i < count; ++i)
         repaint (dirty[(size_t) i]);
+}
+
+bool ZorbelEditor::isOnScreen()
+{
+    for (const juce::Component* c = this; c != nullptr; c = c->getParentComponent())
+        if (! c->isVisible())
+            return false;
+
+    auto* peer = getPeer();
+    if (peer == nullptr)
+        return false;
+
+    // Asking whether the window is minimised is a round trip to the window system (on Linux, to
+    // the X server), so while the creatures move the answer is kept for a few ticks.
+    if (! fastMotion || ++ticksSinceMinimisedCheck >= ticksPerMinimisedCheck)
+    {
+        ticksSinceMinimisedCheck = 0;
+        windowMinimised = peer->isMinimised();
+    }
+
+    return ! windowMinimised;
 }
 
 void ZorbelEditor::freezeMotion (double seconds)
@@ -520,14 +558,18 @@ juce::Rectangle<float> ZorbelEditor::creatureRect (int index, double t) const
     return layoutRect (creatureName (index)).transformedBy (transform);
 }
 
-void ZorbelEditor::drawCreatures (juce::Graphics& g, float pixelScale)
+int ZorbelEditor::placeCreatures (const juce::Graphics& g, float pixelScale, CreaturePieces& pieces)
 {
+    const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto fitted = fittedBounds();
-    const auto designToEditor = juce::AffineTransform::scale (contentScale())
-                                    .translated ((float) fitted.getX(), (float) fitted.getY());
+    const auto designToPixels = juce::AffineTransform::scale (contentScale())
+                                    .translated ((float) fitted.getX(), (float) fitted.getY())
+                                    .scaled (physical);
 
     std::array<juce::Rectangle<float>, numCreatures> boxes;
+    std::array<juce::Rectangle<int>, numCreatures> areas;
     size_t numBoxes = 0;
+    compositor.clearLayers();
 
     for (int index = 0; index < numCreatures; ++index)
     {
@@ -543,34 +585,84 @@ void ZorbelEditor::drawCreatures (juce::Graphics& g, float pixelScale)
             continue;
 
         const auto box = layout.transformedBy (transform);
-        if (! g.clipRegionIntersects (CreatureMotion::smallestContainer (designToComponent (box))))
+        const auto area = CreatureMotion::smallestContainer (designToComponent (box));
+        if (! g.clipRegionIntersects (area))
             continue;
 
-        const auto imageToEditor = juce::AffineTransform::scale (layout.getWidth() / (float) image.getWidth(),
+        const auto imageToPixels = juce::AffineTransform::scale (layout.getWidth() / (float) image.getWidth(),
                                                                  layout.getHeight() / (float) image.getHeight())
                                        .translated (layout.getX(), layout.getY())
                                        .followedBy (transform)
-                                       .followedBy (designToEditor);
-        creatureFrames.draw (g, image, imageToEditor);
+                                       .followedBy (designToPixels);
+        CreatureFrames::Placement frame;
+        if (! creatureFrames.place (image, imageToPixels, frame))
+            continue;
+
+        const auto framePixels = frame.image.getBounds() + frame.origin;
+        compositor.addLayer (frame.image, frame.origin, framePixels);
+        areas[numBoxes] = area.getUnion ((framePixels.toFloat() / physical).getSmallestIntegerContainer());
         boxes[numBoxes++] = box;
     }
 
-    auto* pedal = art.findLayer (pedalLayerName);
-    const auto pedalRect = layoutRect (pedalLayerName);
-    if (pedal == nullptr || pedalRect.isEmpty())
-        return;
+    if (numBoxes == 0)
+        return 0;
 
     // Only the pedal's overlap with each creature is drawn again, so the creatures pass behind it.
+    auto* pedal = art.findLayer (pedalLayerName);
+    const auto pedalRect = layoutRect (pedalLayerName);
+    if (pedal != nullptr && ! pedalRect.isEmpty())
+    {
+        const auto pedalTarget = designToComponent (pedalRect) * physical;
+        const auto& pedalImage = scaledLayers.imageFor (*pedal, pixelScale, pedalTarget);
+
+        for (size_t i = 0; i < numBoxes; ++i)
+        {
+            const auto overlap = pedalRect.getIntersection (boxes[i]);
+            if (! overlap.isEmpty() && pedalImage.isValid())
+            {
+                const auto limit = CreatureMotion::smallestContainer (designToComponent (overlap)).expanded (pedalRedrawMargin);
+                compositor.addLayer (pedalImage, pedalTarget.getSmallestIntegerContainer().getPosition(),
+                                     (limit.toFloat() * physical).getSmallestIntegerContainer());
+            }
+        }
+    }
+
+    // A piece reaches past its creature as far as a tick's repaint does. Inside the opaque pedal
+    // the face already shows what covers the creature, so the pieces leave it out: a creature
+    // behind the pedal costs nothing there and changes no pixel, as a tick repaints nothing there.
+    const auto reach = juce::roundToInt (std::ceil (pieceReach * contentScale())) + dirtyMargin;
+    const auto hole = pedalHole();
+    int numPieces = 0;
+
     for (size_t i = 0; i < numBoxes; ++i)
     {
-        const auto overlap = pedalRect.getIntersection (boxes[i]);
-        if (overlap.isEmpty())
-            continue;
+        const auto area = areas[i].expanded (reach).getIntersection (fitted);
+        std::array<juce::Rectangle<int>, 4> around;
+        const auto numAround = CreatureMotion::subtractRectangle (area, hole, around);
 
-        juce::Graphics::ScopedSaveState state (g);
-        g.reduceClipRegion (CreatureMotion::smallestContainer (designToComponent (overlap)).expanded (pedalRedrawMargin));
-        scaledLayers.draw (g, *pedal, designToComponent (pedalRect), pixelScale);
+        for (int p = 0; p < numAround; ++p)
+            pieces[(size_t) numPieces++] = around[(size_t) p];
     }
+
+    return numPieces;
+}
+
+void ZorbelEditor::drawCreatures (juce::Graphics& g, const CreaturePieces& pieces, int numPieces)
+{
+    const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto& face = faceImage (physical);
+
+    for (int i = 0; i < numPieces; ++i)
+    {
+        juce::Graphics::ScopedSaveState state (g);
+        if (g.reduceClipRegion (pieces[(size_t) i]))
+            compositor.draw (g, face, (g.getClipBounds().toFloat() * physical).getSmallestIntegerContainer());
+    }
+}
+
+juce::Rectangle<int> ZorbelEditor::pedalHole() const
+{
+    return designToComponent (layoutRect (pedalOpaqueName)).toNearestInt().reduced (holeInset);
 }
 
 int ZorbelEditor::creatureDirtyRects (double t0, double t1, DirtyRects& out) const
@@ -578,7 +670,7 @@ int ZorbelEditor::creatureDirtyRects (double t0, double t1, DirtyRects& out) con
     if (! hasCreatureArt())
         return 0;
 
-    const auto hole = designToComponent (layoutRect (pedalOpaqueName)).toNearestInt().reduced (holeInset);
+    const auto hole = pedalHole();
     int count = 0;
 
     for (int index = 0; index < numCreatures; ++index)

@@ -4,6 +4,7 @@
 #include "editor/ZorbelModeToggle.h"
 #include "kit/EditorBase.h"
 #include "kit/Knob.h"
+#include "kit/LayerCompositor.h"
 
 #include <array>
 #include <functional>
@@ -101,8 +102,16 @@ public:
     /** The creature's bounding box at time t in design pixels; empty while it is not shown. */
     juce::Rectangle<float> creatureRect (int index, double t) const;
 
-    /** Draws the creatures at the current motion time and the pedal again over them. */
-    void drawCreatures (juce::Graphics& g, float pixelScale);
+    static constexpr int maxCreaturePieces = numCreatures * 4;
+    using CreaturePieces = std::array<juce::Rectangle<int>, maxCreaturePieces>;
+
+    /** Readies the creatures at the current motion time, and the pedal again over them, for
+        drawCreatures; returns the number of pieces of the editor (editor pixels) they are drawn in.
+    */
+    int placeCreatures (const juce::Graphics& g, float pixelScale, CreaturePieces& pieces);
+
+    /** Draws the pieces whole: the face, the creatures and the pedal over them. */
+    void drawCreatures (juce::Graphics& g, const CreaturePieces& pieces, int numPieces);
 
     /** The editor rectangles to repaint when the creatures move from t0 to t1; returns how many. */
     int creatureDirtyRects (double t0, double t1, DirtyRects& out) const;
@@ -121,14 +130,23 @@ private:
     void restartMotionTimer (bool fast);
     void layoutWithArt();
 
+    /** isShowing, with the window's minimised state asked only every few ticks while moving fast. */
+    bool isOnScreen();
+
+    /** Where the pedal hides everything behind it, in editor pixels, a little inside its edge. */
+    juce::Rectangle<int> pedalHole() const;
+
     MotionTimer motionTimer { *this };
     CreatureFrames creatureFrames;
+    vx::LayerCompositor compositor;
     double startSeconds = 0.0;
     double motionSeconds = 0.0;
     bool motionFrozen = false;
     bool fastMotion = false;
     bool motionDisabled = false;
     int ticksSinceCheck = 0;
+    int ticksSinceMinimisedCheck = 0;
+    bool windowMinimised = false;
 
     ZorbelProcessor& processor;
     vx::Knob knob;

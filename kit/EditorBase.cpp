@@ -195,15 +195,45 @@ void EditorBase::resized()
 
 void EditorBase::paint (juce::Graphics& g)
 {
-    g.fillAll (Palette::ink);
-
     if (art.panel == nullptr)
     {
+        g.fillAll (Palette::ink);
         paintTitleBand (g, fittedBounds());
         return;
     }
 
-    const auto pixelScale = art.pixelScale (g);
+    const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto& image = faceImage (physical);
+
+    // Whole physical pixels: the renderer copies the face.
+    g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / physical));
+}
+
+const juce::Image& EditorBase::faceImage (float physicalScale)
+{
+    const auto pixels = (getLocalBounds().toFloat() * physicalScale).getSmallestIntegerContainer();
+
+    if (art.panel == nullptr || pixels.isEmpty())
+    {
+        face = {};
+        return face;
+    }
+
+    if (face.isValid() && face.getBounds() == pixels && facePhysicalScale == physicalScale)
+        return face;
+
+    face = juce::Image (juce::Image::RGB, pixels.getWidth(), pixels.getHeight(), false);
+    facePhysicalScale = physicalScale;
+
+    juce::Graphics g (face);
+    g.addTransform (juce::AffineTransform::scale (physicalScale));
+    paintFace (g);
+    return face;
+}
+
+void EditorBase::paintFace (juce::Graphics& g)
+{
+    g.fillAll (Palette::ink);
     paintBackdrop (g);
 
     const auto fitted = fittedBounds().toFloat();
@@ -211,10 +241,12 @@ void EditorBase::paint (juce::Graphics& g)
     if (fitted.getWidth() <= 0.0f || fitted.getHeight() <= 0.0f)
         return;
 
-    scaledLayers.draw (g, *art.panel, fitted, pixelScale);
+    const auto pixelScale = art.pixelScale (g);
+    g.setImageResamplingQuality (juce::Graphics::highResamplingQuality);
+    art.panel->draw (g, fitted, pixelScale, juce::RectanglePlacement::stretchToFit);
 
     if (art.lettering != nullptr)
-        scaledLayers.draw (g, *art.lettering, fitted, pixelScale);
+        art.lettering->draw (g, fitted, pixelScale, juce::RectanglePlacement::stretchToFit);
 }
 
 void EditorBase::paintTitleBand (juce::Graphics& g, juce::Rectangle<int> fitted)
@@ -390,6 +422,7 @@ void EditorBase::releaseDecodedArt()
         art.store->purge();
 
     scaledLayers.clear();
+    face = {};
 
     artReleased();
 

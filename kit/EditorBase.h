@@ -85,6 +85,12 @@ public:
     void releaseDecodedArt();
     void paintBackdrop (juce::Graphics& g);
 
+    /** Everything paint() draws from the art (ink, backdrop, panel and lettering) over the whole
+        editor in physical pixels, opaque; painted once per size and pixel scale, so that a paint
+        copies it instead of filling and resampling layers. Null without a panel layer.
+    */
+    const juce::Image& faceImage (float physicalScale);
+
     struct LogoBadge : public juce::Button
     {
         LogoBadge();
@@ -103,6 +109,7 @@ public:
 private:
     static juce::Array<juce::Rectangle<int>> candidateUserAreas();
     void paintTitleBand (juce::Graphics& g, juce::Rectangle<int> fitted);
+    void paintFace (juce::Graphics& g);
 
     std::unique_ptr<AboutPanel> aboutPanel;
     std::shared_ptr<ArtStoreCache> artCache;
@@ -111,12 +118,14 @@ public:
     /** The product's art; the derived editor hands its address to its controls. */
     ArtSet art;
 
-    /** The face's large layers at the editor's size; dropped with the decoded art. */
+    /** Layers the derived editor draws at the editor's size; dropped with the decoded art. */
     ScaledLayerCache scaledLayers;
 
 private:
     LogoBadge logoBadge;
     LookAndFeel lookAndFeel;
+    juce::Image face;
+    float facePhysicalScale = 0.0f;
     int designWidth = 0;
     int designHeight = 0;
 

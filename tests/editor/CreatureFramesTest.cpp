@@ -28,8 +28,12 @@ juce::Image drawn (CreatureFrames* frames, const juce::Image& source, const juce
 {
     juce::Image canvas (juce::Image::ARGB, 200, 200, true);
     juce::Graphics g (canvas);
+    CreatureFrames::Placement frame;
     if (frames != nullptr)
-        frames->draw (g, source, transform);
+    {
+        if (frames->place (source, transform, frame))
+            g.drawImageAt (frame.image, frame.origin.getX(), frame.origin.getY());
+    }
     else
         g.drawImageTransformed (source, transform, false);
     return canvas;
@@ -75,7 +79,6 @@ TEST (CreatureFrames, AShapeIsResampledOnceWhereverItMoves)
     frames.clear();
     EXPECT_EQ (frames.size(), 0);
 
-    juce::Image canvas (juce::Image::ARGB, 10, 10, true);
-    juce::Graphics g (canvas);
-    EXPECT_FALSE (frames.draw (g, {}, {}));
+    CreatureFrames::Placement frame;
+    EXPECT_FALSE (frames.place ({}, {}, frame));
 }

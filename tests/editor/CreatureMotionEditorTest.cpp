@@ -211,6 +211,50 @@ TEST_F (CreatureMotionEditorTest, ATickRepaintsOnlyWhereTheCreaturesWere)
     }
 }
 
+TEST_F (CreatureMotionEditorTest, RepaintingWhatTheTicksAskGivesTheWholePicture)
+{
+    // Over ticks and jumps that take the creatures across the pedal's edge and past each other,
+    // painting only the areas asked for keeps the picture a full paint gives, at any pixel scale.
+    const auto paintAt = [this] (juce::Image& image, float scale, const juce::RectangleList<int>& clip)
+    {
+        juce::LowLevelGraphicsSoftwareRenderer context (image, {}, clip);
+        juce::Graphics g (context);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        editor->paintEntireComponent (g, false);
+    };
+
+    for (const auto& [width, height, scale] : { std::tuple { 960, 854, 1.0f }, std::tuple { 1440, 1281, 1.0f },
+                                                std::tuple { 960, 854, 1.5f }, std::tuple { 1100, 854, 1.25f } })
+    {
+        SCOPED_TRACE (juce::String (width) + " at " + juce::String (scale));
+        editor->setSize (width, height);
+        TestWindow window { *editor };
+        editor->freezeMotion (0.0);
+        auto& repaints = RepaintLog::attachTo (*editor);
+
+        const auto pixels = (editor->getLocalBounds().toFloat() * scale).getSmallestIntegerContainer();
+        juce::Image picture (juce::Image::RGB, pixels.getWidth(), pixels.getHeight(), true);
+        paintAt (picture, scale, pixels);
+
+        for (const auto t : { 0.067, 0.133, 8.0, 8.067, 35.0, 35.067, 35.133, 43.0, 43.067, 90.0 })
+        {
+            SCOPED_TRACE (t);
+            repaints.areas.clear();
+            editor->advanceMotion (t);
+            ASSERT_FALSE (repaints.areas.isEmpty());
+
+            juce::RectangleList<int> asked;
+            for (const auto& area : repaints.areas)
+                asked.add ((area.toFloat() * scale).getSmallestIntegerContainer());
+            paintAt (picture, scale, asked);
+
+            juce::Image whole (juce::Image::RGB, pixels.getWidth(), pixels.getHeight(), true);
+            paintAt (whole, scale, pixels);
+            ASSERT_TRUE (samePixels (picture, whole, pixels));
+        }
+    }
+}
+
 TEST_F (CreatureMotionEditorTest, TurningAnimationsOffSnapsTheCreaturesBack)
 {
     const auto atRest = render (*editor);

@@ -2,6 +2,8 @@
 
 #include "platform/Animations.h"
 
+#include <cstring>
+
 namespace juce
 {
 // JUCE's own message pump, which its plug-in clients also declare this way.
@@ -185,6 +187,17 @@ juce::Image render (juce::Component& component)
 
 bool samePixels (const juce::Image& a, const juce::Image& b, juce::Rectangle<int> area)
 {
+    if (a.getFormat() == b.getFormat() && a.getBounds().contains (area) && b.getBounds().contains (area))
+    {
+        const juce::Image::BitmapData da (a, area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        const juce::Image::BitmapData db (b, area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        const auto rowBytes = (size_t) (area.getWidth() * da.pixelStride);
+        for (int y = 0; y < area.getHeight(); ++y)
+            if (std::memcmp (da.getLinePointer (y), db.getLinePointer (y), rowBytes) != 0)
+                return false;
+        return true;
+    }
+
     for (int y = area.getY(); y < area.getBottom(); ++y)
         for (int x = area.getX(); x < area.getRight(); ++x)
             if (a.getPixelAt (x, y) != b.getPixelAt (x, y))

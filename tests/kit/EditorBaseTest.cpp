@@ -138,6 +138,27 @@ TEST_F (EditorBaseTest, PaintsPanelInFittedAreaOverInk)
     EXPECT_EQ (image.getPixelAt (1150, 400), vx::Palette::ink);
 }
 
+TEST_F (EditorBaseTest, PaintsTheFaceAtEachPhysicalPixelScale)
+{
+    TestEditor editor (processor, productArt (table), 960, 854);
+    editor.setSize (1200, 854);
+    editor.render();
+
+    // The same editor on a display of two physical pixels per pixel: the face is painted afresh
+    // at that scale, from the 2x art.
+    juce::Image twice (juce::Image::RGB, 2400, 1708, true);
+    {
+        juce::Graphics g (twice);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        editor.paint (g);
+    }
+
+    EXPECT_EQ (twice.getPixelAt (100, 800), vx::Palette::ink);
+    EXPECT_EQ (twice.getPixelAt (1200, 800), panelColour);
+    EXPECT_EQ (twice.getPixelAt (2300, 1700), vx::Palette::ink);
+    EXPECT_TRUE (editor.art.panel->entries[2].image.isValid());
+}
+
 TEST_F (EditorBaseTest, PaintsBackdropWithVignetteOnlyWhenBarsAreWide)
 {
     TestEditor editor (processor, backdropArt (table), 960, 854);
@@ -293,7 +314,9 @@ TEST_F (EditorBaseTest, ReleasesDecodedArtAndTellsTheEditor)
     EXPECT_TRUE (editor.art.panel->entries[1].image.isNull());
     EXPECT_EQ (editor.releases, 1);
 
+    // Nothing painted from the old images is kept either: the next paint decodes again.
     EXPECT_EQ (editor.render().getPixelAt (480, 400), panelColour);
+    EXPECT_TRUE (editor.art.panel->entries[1].image.isValid());
 }
 
 TEST_F (EditorBaseTest, ClosingHandsTheControlsBackToTheDefaultLookAndFeel)
