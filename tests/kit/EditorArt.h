@@ -7,8 +7,10 @@
 // editors made from it.
 namespace editorart
 {
-inline const juce::Colour panelColour = juce::Colours::red;
-inline const juce::Colour logoColour = juce::Colours::blue;
+// Written out rather than copied from juce::Colours, whose values may not be set yet while these
+// are initialised: the order between translation units is open.
+inline const juce::Colour panelColour { 0xffff0000 };
+inline const juce::Colour logoColour { 0xff0000ff };
 inline const juce::Colour backdropColour { 0xff608040 };
 inline const juce::Colour letteringColour { 0xff8080c0 };
 
