@@ -84,6 +84,39 @@ bool PluginRenderer::setParameterText (juce::AudioProcessor& processor, const ju
     return true;
 }
 
+void PluginRenderer::processInBlocks (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer,
+                                      const std::vector<int>& blockSizes,
+                                      const std::function<void (int, int)>& beforeBlock)
+{
+    if (blockSizes.empty())
+        return;
+
+    const auto numChannels = juce::jmax (buffer.getNumChannels(), processor.getTotalNumInputChannels(),
+                                         processor.getTotalNumOutputChannels());
+    juce::AudioBuffer<float> block (numChannels, juce::jmax (1, *std::max_element (blockSizes.begin(), blockSizes.end())));
+    juce::MidiBuffer midi;
+    size_t nextSize = 0;
+
+    for (int start = 0; start < buffer.getNumSamples();)
+    {
+        const auto size = juce::jmax (1, blockSizes[nextSize++ % blockSizes.size()]);
+        const auto length = juce::jmin (size, buffer.getNumSamples() - start);
+        if (beforeBlock)
+            beforeBlock (start, length);
+
+        block.setSize (numChannels, length, false, false, true);
+        block.clear();
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            block.copyFrom (channel, 0, buffer, channel, start, length);
+
+        processor.processBlock (block, midi);
+
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            buffer.copyFrom (channel, start, block, channel, 0, length);
+        start += length;
+    }
+}
+
 juce::AudioBuffer<float> PluginRenderer::render (juce::AudioProcessor& processor,
                                                  const juce::AudioBuffer<float>& input,
                                                  int blockSize, std::vector<ParameterChange> changes)
@@ -91,29 +124,13 @@ juce::AudioBuffer<float> PluginRenderer::render (juce::AudioProcessor& processor
     std::stable_sort (changes.begin(), changes.end(),
                       [] (const auto& a, const auto& b) { return a.sample < b.sample; });
 
-    const auto numChannels = juce::jmax (input.getNumChannels(),
-                                         processor.getTotalNumOutputChannels());
-    juce::AudioBuffer<float> output (input.getNumChannels(), input.getNumSamples());
-    juce::AudioBuffer<float> block (numChannels, blockSize);
-    juce::MidiBuffer midi;
+    auto output = input;
     auto nextChange = changes.begin();
-
-    for (int start = 0; start < input.getNumSamples(); start += blockSize)
+    processInBlocks (processor, output, { blockSize }, [&] (int start, int length)
     {
-        const auto length = juce::jmin (blockSize, input.getNumSamples() - start);
         for (; nextChange != changes.end() && nextChange->sample < start + length; ++nextChange)
             setParameterText (processor, nextChange->name, nextChange->text);
-
-        block.setSize (numChannels, length, false, false, true);
-        block.clear();
-        for (int channel = 0; channel < input.getNumChannels(); ++channel)
-            block.copyFrom (channel, 0, input, channel, start, length);
-
-        processor.processBlock (block, midi);
-
-        for (int channel = 0; channel < output.getNumChannels(); ++channel)
-            output.copyFrom (channel, start, block, channel, 0, length);
-    }
+    });
     return output;
 }
 

@@ -2,13 +2,14 @@
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
 namespace zorbel::host
 {
 // A parameter value given as text ("8.0", "Full", "Off") to a parameter found by name, applied
-// before the first block that starts at or after the given sample.
+// before the block that holds the given sample.
 struct ParameterChange
 {
     int sample = 0;
@@ -34,6 +35,12 @@ public:
     // parameter does not exist.
     static bool setParameterText (juce::AudioProcessor& processor, const juce::String& name,
                                   const juce::String& text);
+
+    // Runs `buffer` through `processor` (already prepared) in place, cut into blocks of the sizes
+    // given in turn; `beforeBlock` is called with each block's first sample and length.
+    static void processInBlocks (juce::AudioProcessor& processor, juce::AudioBuffer<float>& buffer,
+                                 const std::vector<int>& blockSizes,
+                                 const std::function<void (int start, int length)>& beforeBlock = {});
 
     // Runs `input` through `processor` (already prepared for its rate) in blocks of `blockSize`.
     static juce::AudioBuffer<float> render (juce::AudioProcessor& processor,

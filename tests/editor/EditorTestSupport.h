@@ -3,6 +3,8 @@
 #include <juce_audio_processors/juce_audio_processors.h>
 #include <juce_gui_basics/juce_gui_basics.h>
 
+#include "support/TestWindow.h"
+
 #include <optional>
 
 // Stands in for the host: records the gestures and values the processor's parameters send, as
@@ -31,41 +33,6 @@ namespace helpText
 {
 extern const juce::String knob, modeToggle, footswitch;
 } // namespace helpText
-
-// Delivers every message already queued on the message thread (async parameter reports, clicks).
-void dispatchPendingMessages();
-
-// A borderless desktop window holding one component at the origin, so that it has a peer and shows.
-class TestWindow
-{
-public:
-    explicit TestWindow (juce::Component& content);
-    ~TestWindow();
-
-    juce::Component& window() { return host; }
-
-    // Real pointer input through the window's peer, in the window's coordinates.
-    void mouseDown (juce::Point<float> position);
-    void mouseUp (juce::Point<float> position);
-    // The pointer moved with no button held, or with the left button held.
-    void moveMouse (juce::Point<float> position);
-    void drag (juce::Point<float> position);
-    void click (juce::Point<float> position);
-    void doubleClick (juce::Point<float> position);
-
-    // A key press for whichever component has the keyboard focus.
-    void pressKey (const juce::KeyPress& key);
-
-    // Gives a component in the window the keyboard focus, waiting for the window manager to map
-    // the window first; false when it never takes the focus.
-    bool focus (juce::Component& component);
-
-private:
-    void send (juce::Point<float> position, juce::ModifierKeys mods, int millisecondsLater);
-
-    juce::Component host;
-    juce::int64 time = 0;
-};
 
 // Records the areas a visible component is asked to repaint, in its own pixels. Installed as the
 // component's cached image, which the component then owns.

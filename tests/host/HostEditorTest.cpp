@@ -1,15 +1,10 @@
 // The editor opened and closed again and again while the audio thread automates every parameter.
 
 #include "host/HostedFormat.h"
+#include "support/MessagePump.h"
 
 #include <atomic>
 #include <thread>
-
-namespace juce
-{
-// JUCE's own message pump, which its plug-in clients also declare this way.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
 
 namespace
 {
@@ -24,9 +19,7 @@ void pumpMessages()
 {
     for (int round = 0; round < pumpRounds; ++round)
     {
-        while (juce::dispatchNextMessageOnSystemQueue (true))
-        {
-        }
+        dispatchPendingMessages();
         juce::Thread::sleep (5);
     }
 }

@@ -32,29 +32,11 @@ void HostedFormatTest::process (juce::AudioPluginInstance& instance, juce::Audio
                                 const std::vector<int>& blockSizes,
                                 const std::function<void (int)>& beforeBlock)
 {
-    const auto numChannels = juce::jmax (buffer.getNumChannels(), instance.getTotalNumInputChannels(),
-                                         instance.getTotalNumOutputChannels());
-    juce::AudioBuffer<float> block (numChannels, juce::jmax (1, instance.getBlockSize()));
-    juce::MidiBuffer midi;
-    size_t nextSize = 0;
-
-    for (int start = 0; start < buffer.getNumSamples();)
+    zorbel::host::PluginRenderer::processInBlocks (instance, buffer, blockSizes, [&beforeBlock] (int start, int)
     {
-        const auto length = juce::jmin (blockSizes[nextSize++ % blockSizes.size()], buffer.getNumSamples() - start);
         if (beforeBlock)
             beforeBlock (start);
-
-        block.setSize (numChannels, length, false, false, true);
-        block.clear();
-        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-            block.copyFrom (channel, 0, buffer, channel, start, length);
-
-        instance.processBlock (block, midi);
-
-        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-            buffer.copyFrom (channel, start, block, channel, 0, length);
-        start += length;
-    }
+    });
 }
 
 void HostedFormatTest::runOneBlock (juce::AudioPluginInstance& instance)

@@ -1,66 +1,15 @@
 #pragma once
 
+#include "support/TestWindow.h"
+
 #include <juce_gui_basics/juce_gui_basics.h>
 
 #include <gtest/gtest.h>
 
 #include <utility>
 
-namespace juce
-{
-// JUCE's own message pump, which its plug-in clients also declare this way.
-bool dispatchNextMessageOnSystemQueue (bool returnIfNoPendingMessages);
-} // namespace juce
-
 namespace striptest
 {
-// Shows a component in a window of its own while it lives, so that it has a peer, a live
-// accessibility handler and can take the keyboard. The window's host is unnamed: a window title
-// needs atoms that a bare test display may lack.
-class OnScreen
-{
-public:
-    explicit OnScreen (juce::Component& content)
-    {
-        host.setBounds (content.getBounds().withZeroOrigin());
-        host.addAndMakeVisible (content);
-        host.addToDesktop (0);
-        host.setVisible (true);
-    }
-
-    ~OnScreen()
-    {
-        host.removeFromDesktop();
-        host.removeAllChildren();
-    }
-
-    // The window manager maps a new window in its own time; focus can only go to a mapped one.
-    static bool focus (juce::Component& component)
-    {
-        constexpr int attempts = 200;
-        constexpr int retryMilliseconds = 10;
-
-        for (int attempt = 0; attempt < attempts; ++attempt)
-        {
-            component.grabKeyboardFocus();
-
-            if (component.hasKeyboardFocus (false))
-                return true;
-
-            juce::Thread::sleep (retryMilliseconds);
-
-            while (juce::dispatchNextMessageOnSystemQueue (true))
-            {
-            }
-        }
-
-        return false;
-    }
-
-private:
-    juce::Component host;
-};
-
 // Whether the component takes clicks itself, and whether its children may.
 inline std::pair<bool, bool> interceptedClicks (const juce::Component& component)
 {

@@ -384,8 +384,8 @@ TEST_F (EditorBaseTest, LogoBadgeShowsAFocusRingWhileItHasTheKeyboard)
 
     EXPECT_EQ (ringPixel(), logoColour);
 
-    striptest::OnScreen window (badge);
-    ASSERT_TRUE (striptest::OnScreen::focus (badge));
+    TestWindow window (badge);
+    ASSERT_TRUE (window.focus (badge));
 
     // Mostly the accent over the blue logo: the ring is 1.5 px wide around the badge's edge.
     const auto ring = ringPixel();

@@ -237,7 +237,7 @@ TEST_F (KnobTest, DragIsOneHostGestureAndUpdatesReadoutLive)
 TEST_F (KnobTest, UnchangedReadoutAnnouncesNothing)
 {
     auto knob = makeHoveredArtKnob();
-    striptest::OnScreen window (*knob);
+    TestWindow window (*knob);
 
     // The readout's handler as a screen reader holds it while the knob is on screen.
     auto* handler = readoutOf (*knob).getAccessibilityHandler();

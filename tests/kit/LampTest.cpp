@@ -13,7 +13,7 @@ TEST (Lamp, DescribesItsStateAndIgnoresRepeats)
 {
     vx::Lamp lamp ("Power");
     lamp.setSize (20, 20);
-    OnScreen window (lamp);
+    TestWindow window (lamp);
     auto& repaints = RepaintCounter::attachTo (lamp);
 
     // The handler a screen reader holds while the lamp is on screen: it reads each new state.

@@ -41,7 +41,7 @@ TEST (Readouts, ReadAsStaticTextThatFollowsTheirValue)
         SCOPED_TRACE (c.name);
         auto component = c.make();
         component->setSize (60, 20);
-        OnScreen window (*component);
+        TestWindow window (*component);
 
         auto* handler = component->getAccessibilityHandler();
         expectStaticText (handler, c.title, c.before);

@@ -35,7 +35,7 @@ TEST (ValueWindow, DescribesTitleAndValueAndRepaintsOnlyOnChange)
     vx::ValueWindow window ("Gain");
     window.setBounds (0, 0, 60, 20);
     window.setVisible (true);
-    striptest::OnScreen onScreen (window);
+    TestWindow onScreen (window);
     auto& repaints = RepaintCounter::attachTo (window);
     repaints.count = 0;
 
