@@ -1,7 +1,8 @@
-// The bank's AVX2 kernels. This file alone is compiled for AVX2 (see the engine's flags in
-// CMakeLists.txt), and its code runs only after the engine has found AVX2 on the processor.
-// Everything in it has internal linkage, so no AVX2 copy of a shared inline function can
-// stand in for the baseline one elsewhere.
+// The bank's AVX2 kernels. This file alone is compiled for AVX2 (processor/EngineFlags.cmake),
+// and its code runs only after the engine has found AVX2 on the processor. Everything it
+// compiles has internal linkage but the two entry points at the end, so no AVX2 copy of a
+// shared inline function can stand in for the baseline one elsewhere: such a copy would fail,
+// only on processors without AVX2. A test reads this object's symbols to keep it so.
 #include "OctaveEngine.h"
 #include "SimdLanes.h"
 

@@ -12,6 +12,10 @@
     The x86-64 baseline is SSE2, which every such processor has; AVX2 is compiled only in
     a translation unit built for it (ZORBEL_AVX2_LANES) and chosen at run time. On arm64
     the baseline is NEON with two doubles a lane.
+
+    Everything below the includes has internal linkage: each translation unit keeps its own
+    copy, compiled for its own instruction set, so the linker can never let the AVX2 file's
+    copy of a shared function stand in for the baseline one.
 */
 
 #if defined(_MSC_VER) && ! defined(__clang__)
@@ -43,6 +47,8 @@
  #define ZORBEL_AVX2_LANES 0
 #endif
 
+namespace
+{
 struct ScalarLanes
 {
     using Vector = double;
@@ -151,3 +157,4 @@ inline bool cpuHasAvx2() noexcept
     return __builtin_cpu_supports ("avx2");
    #endif
 }
+} // namespace
