@@ -84,8 +84,13 @@ public:
     */
     static MixGains computeMix (double octave, double blendAngle, double on);
 
-    /** The widest level the processor runs; a new engine starts at it. */
+    /** The widest level the processor runs, within the limit below; a new engine starts at it. */
     static LaneLevel widestLaneLevel() noexcept;
+
+    /** For tests only: from now on every engine in this process runs as on a processor whose
+        widest level is the given one, so that an older processor's path runs on a newer one.
+    */
+    static void limitLaneLevels (LaneLevel widest) noexcept;
 
     /** Runs the bank at the given level, or at the widest the processor has if that is
         narrower. For comparing the levels in tests and benchmarks.

@@ -2,6 +2,7 @@
 #include "SimdLanes.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <initializer_list>
 
@@ -26,6 +27,8 @@ constexpr double butterworth4Divisor2 = 2.613126;
 constexpr double butterworth2Divisor = 1.4142136;
 
 constexpr double flushThreshold = 1.0e-25;
+
+std::atomic<OctaveEngine::LaneLevel> laneLevelLimit { OctaveEngine::LaneLevel::wide };
 
 enum class FilterKind { lowPass, highPass };
 
@@ -95,7 +98,13 @@ using Lanes = ScalarLanes;
 
 OctaveEngine::LaneLevel OctaveEngine::widestLaneLevel() noexcept
 {
-    return cpuHasAvx2() ? LaneLevel::wide : LaneLevel::baseline;
+    const auto processorLevel = cpuHasAvx2() ? LaneLevel::wide : LaneLevel::baseline;
+    return std::min (processorLevel, laneLevelLimit.load (std::memory_order_relaxed));
+}
+
+void OctaveEngine::limitLaneLevels (LaneLevel widest) noexcept
+{
+    laneLevelLimit.store (widest, std::memory_order_relaxed);
 }
 
 void OctaveEngine::setLaneLevel (LaneLevel level) noexcept

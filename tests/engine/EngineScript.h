@@ -86,6 +86,18 @@ inline bool sameState (const OctaveEngine::ChannelState& a, const OctaveEngine::
         && a.settled == b.settled && a.settleCheck == b.settleCheck && a.bankCleared == b.bankCleared;
 }
 
+inline const char* laneLevelName (OctaveEngine::LaneLevel level)
+{
+    switch (level)
+    {
+        case OctaveEngine::LaneLevel::scalar:   return "scalar";
+        case OctaveEngine::LaneLevel::baseline: return "baseline";
+        case OctaveEngine::LaneLevel::wide:     return "wide";
+    }
+
+    return "?";
+}
+
 /** What one pass of the script gave. */
 struct ScriptRun
 {
@@ -128,6 +140,12 @@ inline ScriptRun runScript (double rate, OctaveEngine::LaneLevel level, bool wit
     reference.prepare (rate, 8.0f, full, true);
 
     ScriptRun run { {}, fnvOffsetBasis };
+
+    if (fast.getLaneLevel() != level)
+    {
+        run.difference = std::string ("the ") + laneLevelName (level) + " lanes do not run here";
+        return run;
+    }
     std::uint32_t seed = 1;
     size_t blockIndex = 0;
     long position = 0;

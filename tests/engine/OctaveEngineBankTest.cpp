@@ -1,5 +1,6 @@
 #include "processor/OctaveEngine.h"
 #include "EngineTestSignals.h"
+#include "LaneLevelTest.h"
 #include "OctaveEngineProbe.h"
 
 #include <gtest/gtest.h>
@@ -166,47 +167,47 @@ TEST (OctaveEngineBank, InactiveDownVoiceHoldsItsStateAndFollowsTheResonators)
     }
 }
 
-TEST (OctaveEngineBank, FlushZeroesOnlyTinyStateValues)
+using OctaveEngineBankFlush = LaneLevelTest;
+
+TEST_P (OctaveEngineBankFlush, ZeroesOnlyTinyStateValues)
 {
-    for (auto level : { OctaveEngine::LaneLevel::scalar, OctaveEngine::LaneLevel::baseline, OctaveEngine::LaneLevel::wide })
-    {
-        SCOPED_TRACE (testing::Message() << "lane level " << (int) level);
-        OctaveEngine engine;
-        engine.setLaneLevel (level);
-        engine.prepare (48000.0, 8.0f, full, true);
-        OctaveEngineProbe probe (engine);
-        auto& channel = probe.channel (0);
+    OctaveEngine engine;
+    engine.setLaneLevel (GetParam());
+    engine.prepare (48000.0, 8.0f, full, true);
+    OctaveEngineProbe probe (engine);
+    auto& channel = probe.channel (0);
 
-        const double nan = std::numeric_limits<double>::quiet_NaN();
-        channel.stage1Re[0] = 9.9e-26;
-        channel.stage1Im[1] = -9.9e-26;
-        channel.stage2Re[2] = 1.0e-25;
-        channel.stage2Im[3] = nan;
-        channel.prevStage2Mag[63] = 5.0e-26;   // beyond the live bins
-        channel.upHighPassState.s2 = -9.9e-26;
-        channel.downLowPassState[1].s1 = -1.0e-25;
-        channel.downOscIm[4] = 1.0e-30;
-        // A section's pair goes only when both values are tiny.
-        channel.downLowPassState[0] = { 9.9e-26, -9.9e-26 };
-        channel.upLowPassState[0] = { 9.9e-26, 1.0e-25 };
-        channel.upLowPassState[1] = { nan, 1.0e-30 };
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    channel.stage1Re[0] = 9.9e-26;
+    channel.stage1Im[1] = -9.9e-26;
+    channel.stage2Re[2] = 1.0e-25;
+    channel.stage2Im[3] = nan;
+    channel.prevStage2Mag[63] = 5.0e-26;   // beyond the live bins
+    channel.upHighPassState.s2 = -9.9e-26;
+    channel.downLowPassState[1].s1 = -1.0e-25;
+    channel.downOscIm[4] = 1.0e-30;
+    // A section's pair goes only when both values are tiny.
+    channel.downLowPassState[0] = { 9.9e-26, -9.9e-26 };
+    channel.upLowPassState[0] = { 9.9e-26, 1.0e-25 };
+    channel.upLowPassState[1] = { nan, 1.0e-30 };
 
-        probe.flushDenormals (0);
+    probe.flushDenormals (0);
 
-        EXPECT_EQ (channel.stage1Re[0], 0.0);
-        EXPECT_EQ (channel.stage1Im[1], 0.0);
-        EXPECT_EQ (channel.stage2Re[2], 1.0e-25);
-        EXPECT_TRUE (std::isnan (channel.stage2Im[3]));
-        EXPECT_EQ (channel.prevStage2Mag[63], 0.0);
-        EXPECT_EQ (channel.upHighPassState.s2, 0.0);
-        EXPECT_EQ (channel.downLowPassState[1].s1, -1.0e-25);
-        EXPECT_EQ (channel.downLowPassState[0].s1, 0.0);
-        EXPECT_EQ (channel.downLowPassState[0].s2, 0.0);
-        EXPECT_EQ (channel.upLowPassState[0].s1, 9.9e-26);
-        EXPECT_EQ (channel.upLowPassState[0].s2, 1.0e-25);
-        EXPECT_TRUE (std::isnan (channel.upLowPassState[1].s1));
-        EXPECT_EQ (channel.upLowPassState[1].s2, 1.0e-30);
-        EXPECT_EQ (channel.downOscIm[4], 1.0e-30);
-        expectArray (channel.downOscRe, 1.0, OctaveEngine::maxBins, "downOscRe");
-    }
+    EXPECT_EQ (channel.stage1Re[0], 0.0);
+    EXPECT_EQ (channel.stage1Im[1], 0.0);
+    EXPECT_EQ (channel.stage2Re[2], 1.0e-25);
+    EXPECT_TRUE (std::isnan (channel.stage2Im[3]));
+    EXPECT_EQ (channel.prevStage2Mag[63], 0.0);
+    EXPECT_EQ (channel.upHighPassState.s2, 0.0);
+    EXPECT_EQ (channel.downLowPassState[1].s1, -1.0e-25);
+    EXPECT_EQ (channel.downLowPassState[0].s1, 0.0);
+    EXPECT_EQ (channel.downLowPassState[0].s2, 0.0);
+    EXPECT_EQ (channel.upLowPassState[0].s1, 9.9e-26);
+    EXPECT_EQ (channel.upLowPassState[0].s2, 1.0e-25);
+    EXPECT_TRUE (std::isnan (channel.upLowPassState[1].s1));
+    EXPECT_EQ (channel.upLowPassState[1].s2, 1.0e-30);
+    EXPECT_EQ (channel.downOscIm[4], 1.0e-30);
+    expectArray (channel.downOscRe, 1.0, OctaveEngine::maxBins, "downOscRe");
 }
+
+INSTANTIATE_TEST_SUITE_P (Lanes, OctaveEngineBankFlush, everyLaneLevel, laneLevelTestName);

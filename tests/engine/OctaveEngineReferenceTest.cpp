@@ -1,6 +1,7 @@
 #include "processor/OctaveEngine.h"
 #include "support/ReferenceOctaveEngine.h"
 #include "EngineScript.h"
+#include "LaneLevelTest.h"
 
 #include <gtest/gtest.h>
 
@@ -45,29 +46,19 @@ RingOut ringOut (Engine& engine, int mode, int blockSize)
 }
 } // namespace
 
-// The golden file holds the script's output hashes; builds for other compilers and
-// processors check against the same file (scripts/cross-check-engine).
-TEST (OctaveEngineReference, FastBankMatchesTheReferenceAndTheGoldenOutput)
-{
-    using Level = OctaveEngine::LaneLevel;
-    std::vector<Level> levels { Level::scalar, Level::baseline };
-    if (OctaveEngine::widestLaneLevel() == Level::wide)
-        levels.push_back (Level::wide);
+// The golden file holds the script's output hashes; every level must give them, and builds for
+// other compilers and processors check against the same file (scripts/cross-check-engine).
+using OctaveEngineGolden = LaneLevelTest;
 
+TEST_P (OctaveEngineGolden, FastBankMatchesTheReferenceAndTheGoldenOutput)
+{
     std::string hashes;
 
     for (double rate : scriptRates)
     {
-        std::uint64_t hash = 0;
-
-        for (auto level : levels)
-        {
-            const auto run = runScript (rate, level);
-            EXPECT_EQ (run.difference, "") << rate << " Hz, lane level " << (int) level;
-            hash = run.outputHash;
-        }
-
-        hashes += goldenLine (rate, hash);
+        const auto run = runScript (rate, GetParam());
+        EXPECT_EQ (run.difference, "") << rate << " Hz";
+        hashes += goldenLine (rate, run.outputHash);
     }
 
     std::ifstream file (ZORBEL_ENGINE_GOLDEN);
@@ -75,6 +66,8 @@ TEST (OctaveEngineReference, FastBankMatchesTheReferenceAndTheGoldenOutput)
     golden << file.rdbuf();
     EXPECT_EQ (hashes, golden.str());
 }
+
+INSTANTIATE_TEST_SUITE_P (Lanes, OctaveEngineGolden, everyLaneLevel, laneLevelTestName);
 
 TEST (OctaveEngineReference, OneSampleBlocksSettle)
 {

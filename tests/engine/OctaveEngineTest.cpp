@@ -1,5 +1,6 @@
 #include "processor/OctaveEngine.h"
 #include "EngineTestSignals.h"
+#include "LaneLevelTest.h"
 
 #include <gtest/gtest.h>
 
@@ -339,7 +340,9 @@ TEST (OctaveEngineSignal, NonFiniteInputsEnterAsZero)
     }
 }
 
-TEST (OctaveEngineSignal, HugeInputsEnterAsZeroAtEveryLevel)
+using OctaveEngineHugeInput = LaneLevelTest;
+
+TEST_P (OctaveEngineHugeInput, EntersAsZero)
 {
     // Taken in, such samples rang the bank past the float range: infinite output, still far
     // too loud seconds later. Now the run must match the same run with zeros in their place,
@@ -349,48 +352,47 @@ TEST (OctaveEngineSignal, HugeInputsEnterAsZeroAtEveryLevel)
     const int hugeStart = rate / 20, hugeLength = 512, silenceEnd = hugeStart + hugeLength + rate / 2;
     const int total = silenceEnd + rate / 20;
 
-    for (auto level : { OctaveEngine::LaneLevel::scalar, OctaveEngine::LaneLevel::baseline, OctaveEngine::LaneLevel::wide })
+    for (int mode : { up, down, full })
     {
-        for (int mode : { up, down, full })
+        for (float huge : { 1.0e30f, 1.0e36f, largest, -largest })
         {
-            for (float huge : { 1.0e30f, 1.0e36f, largest, -largest })
+            SCOPED_TRACE (testing::Message() << "mode " << mode << ", input " << huge);
+
+            auto left = noise (total, 21), right = noise (total, 22);
+            std::fill (left.begin() + hugeStart + hugeLength, left.begin() + silenceEnd, 0.0f);
+            std::fill (right.begin() + hugeStart + hugeLength, right.begin() + silenceEnd, 0.0f);
+            auto zeroedLeft = left, zeroedRight = right;
+
+            for (int i = hugeStart; i < hugeStart + hugeLength; ++i)
             {
-                SCOPED_TRACE (testing::Message() << "level " << (int) level << ", mode " << mode << ", input " << huge);
-
-                auto left = noise (total, 21), right = noise (total, 22);
-                std::fill (left.begin() + hugeStart + hugeLength, left.begin() + silenceEnd, 0.0f);
-                std::fill (right.begin() + hugeStart + hugeLength, right.begin() + silenceEnd, 0.0f);
-                auto zeroedLeft = left, zeroedRight = right;
-
-                for (int i = hugeStart; i < hugeStart + hugeLength; ++i)
-                {
-                    left[(size_t) i] = i % 3 == 0 ? -huge : huge;
-                    zeroedLeft[(size_t) i] = 0.0f;
-                }
-
-                for (int i = 37; i < hugeStart; i += 211)
-                {
-                    left[(size_t) i] = huge;
-                    zeroedLeft[(size_t) i] = 0.0f;
-                }
-
-                for (const auto& run : { std::pair { &left, &right }, std::pair { &zeroedLeft, &zeroedRight } })
-                {
-                    OctaveEngine engine;
-                    engine.setLaneLevel (level);
-                    engine.prepare ((double) rate, 8.0f, mode, true);
-                    processInBlocks (engine, *run.first, run.second, 256);
-                }
-
-                for (float sample : left)
-                    ASSERT_TRUE (std::isfinite (sample));
-
-                EXPECT_TRUE (std::equal (left.begin(), left.end(), zeroedLeft.begin(), sameBits));
-                EXPECT_TRUE (std::equal (right.begin(), right.end(), zeroedRight.begin(), sameBits));
+                left[(size_t) i] = i % 3 == 0 ? -huge : huge;
+                zeroedLeft[(size_t) i] = 0.0f;
             }
+
+            for (int i = 37; i < hugeStart; i += 211)
+            {
+                left[(size_t) i] = huge;
+                zeroedLeft[(size_t) i] = 0.0f;
+            }
+
+            for (const auto& run : { std::pair { &left, &right }, std::pair { &zeroedLeft, &zeroedRight } })
+            {
+                OctaveEngine engine;
+                engine.setLaneLevel (GetParam());
+                engine.prepare ((double) rate, 8.0f, mode, true);
+                processInBlocks (engine, *run.first, run.second, 256);
+            }
+
+            for (float sample : left)
+                ASSERT_TRUE (std::isfinite (sample));
+
+            EXPECT_TRUE (std::equal (left.begin(), left.end(), zeroedLeft.begin(), sameBits));
+            EXPECT_TRUE (std::equal (right.begin(), right.end(), zeroedRight.begin(), sameBits));
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P (Lanes, OctaveEngineHugeInput, everyLaneLevel, laneLevelTestName);
 
 TEST (OctaveEngineSignal, InputAtTheLimitRingsOutFinite)
 {

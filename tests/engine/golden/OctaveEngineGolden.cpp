@@ -9,51 +9,52 @@
 #include <iostream>
 #include <sstream>
 
-namespace
-{
-const char* levelName (OctaveEngine::LaneLevel level)
-{
-    switch (level)
-    {
-        case OctaveEngine::LaneLevel::scalar:   return "scalar";
-        case OctaveEngine::LaneLevel::baseline: return "baseline";
-        case OctaveEngine::LaneLevel::wide:     return "wide";
-    }
-
-    return "?";
-}
-} // namespace
-
 int main (int argc, char** argv)
 {
-    const std::string withoutReference = "--without-reference";
+    const std::string withoutReference = "--without-reference", widestOnly = "--widest-only";
+    bool withReference = true, everyLevel = true, understood = argc >= 2;
 
-    if (argc < 2 || argc > 3 || (argc == 3 && argv[2] != withoutReference))
+    for (int i = 2; i < argc; ++i)
     {
-        // Without the reference engine the run takes half the time, for slow emulated runs:
-        // the golden file still pins every bit.
-        std::cerr << "usage: " << argv[0] << " GOLDEN-FILE [" << withoutReference << "]\n";
-        return 2;
+        if (argv[i] == withoutReference)
+            withReference = false;
+        else if (argv[i] == widestOnly)
+            everyLevel = false;
+        else
+            understood = false;
     }
 
-    const bool withReference = argc == 2;
+    if (! understood)
+    {
+        // Without the reference engine the run takes half the time, for slow emulated runs:
+        // the golden file still pins every bit. The widest level alone is the one a new engine
+        // chooses by itself, as the plug-in runs it.
+        std::cerr << "usage: " << argv[0] << " GOLDEN-FILE [" << withoutReference << "] [" << widestOnly << "]\n";
+        return 2;
+    }
 
     using Level = OctaveEngine::LaneLevel;
     int passed = 0, failed = 0;
     std::string output;
 
+    for (auto level : { Level::scalar, Level::baseline, Level::wide })
+        if (level > OctaveEngine::widestLaneLevel())
+            std::cout << enginetest::laneLevelName (level) << " lanes: skipped, this processor does not run them\n";
+
     for (double rate : enginetest::scriptRates)
     {
         std::uint64_t hash = 0;
+        bool first = true;
 
         for (auto level : { Level::scalar, Level::baseline, Level::wide })
         {
-            if (level > OctaveEngine::widestLaneLevel())
+            if (level > OctaveEngine::widestLaneLevel() || (! everyLevel && level != OctaveEngine::widestLaneLevel()))
                 continue;
 
             const auto run = enginetest::runScript (rate, level, withReference);
-            const bool sameAsNarrower = level == Level::scalar || run.outputHash == hash;
+            const bool sameAsNarrower = first || run.outputHash == hash;
             hash = run.outputHash;
+            first = false;
 
             if (run.difference.empty() && sameAsNarrower)
             {
@@ -62,7 +63,7 @@ int main (int argc, char** argv)
             else
             {
                 ++failed;
-                std::cout << rate << " Hz, " << levelName (level) << " lanes: "
+                std::cout << rate << " Hz, " << enginetest::laneLevelName (level) << " lanes: "
                           << (run.difference.empty() ? "output differs from narrower lanes" : run.difference) << "\n";
             }
         }
@@ -84,7 +85,7 @@ int main (int argc, char** argv)
         std::cout << "output differs from " << argv[1] << "; this build gives:\n" << output;
     }
 
-    std::cout << "engine golden run, widest lanes " << levelName (OctaveEngine::widestLaneLevel()) << ": "
+    std::cout << "engine golden run, widest lanes " << enginetest::laneLevelName (OctaveEngine::widestLaneLevel()) << ": "
               << passed << " passed, " << failed << " failed\n";
     return failed == 0 ? 0 : 1;
 }
