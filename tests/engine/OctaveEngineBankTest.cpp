@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <complex>
 #include <cstring>
+#include <functional>
 #include <limits>
 
 using namespace enginetest;
@@ -20,6 +22,13 @@ double dcGain (const OctaveEngine::BiquadCoefficients& f)
 double nyquistGain (const OctaveEngine::BiquadCoefficients& f)
 {
     return (f.b0 - f.b1 + f.b2) / (1.0 - f.a1 + f.a2);
+}
+
+double gainAt (const OctaveEngine::BiquadCoefficients& f, double w)
+{
+    const auto z1 = std::polar (1.0, -w);
+    const auto z2 = z1 * z1;
+    return std::abs ((f.b0 + f.b1 * z1 + f.b2 * z2) / (1.0 + f.a1 * z1 + f.a2 * z2));
 }
 
 void expectArray (const double* values, double expected, int count, const char* name)
@@ -83,6 +92,63 @@ TEST (OctaveEngineDesign, FirstBinAndFiltersAt48k)
     EXPECT_DOUBLE_EQ (first.a2, (1.0 - alpha) / (1.0 + alpha));
 }
 
+TEST (OctaveEngineDesign, VoiceFiltersAreButterworthAtTheirCutoffs)
+{
+    constexpr double rate = 48000.0;
+    const double halfPower = std::sqrt (0.5);
+    OctaveEngine engine;
+    engine.prepare (rate, 5.0f, full, true);
+
+    auto twoSections = [] (const OctaveEngine::BiquadCoefficients& a, const OctaveEngine::BiquadCoefficients& b)
+    {
+        return [&a, &b] (double w) { return gainAt (a, w) * gainAt (b, w); };
+    };
+
+    struct Case
+    {
+        const char* name;
+        std::function<double (double)> gain;
+        double cutoff, passband, stopband, stopGain; // Hz, Hz, Hz, at most
+    };
+
+    const Case cases[] = {
+        { "down low-pass", twoSections (engine.getDownLowPass (0), engine.getDownLowPass (1)), 4500.0, 500.0, 18000.0, 0.005 },
+        { "up low-pass", twoSections (engine.getUpLowPass (0), engine.getUpLowPass (1)), 16000.0, 2000.0, 23000.0, 0.2 },
+        { "up high-pass", [&] (double w) { return gainAt (engine.getUpHighPass(), w); }, 25.0, 1000.0, 6.25, 0.07 },
+    };
+
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        auto gain = [&] (double hz) { return c.gain (hz * 2.0 * pi / rate); };
+        EXPECT_NEAR (gain (c.cutoff), halfPower, 1.0e-4);
+        EXPECT_NEAR (gain (c.passband), 1.0, 1.0e-4);
+        EXPECT_LT (gain (c.stopband), c.stopGain);
+    }
+}
+
+TEST (OctaveEngineBank, BinsHaveUnitGainAtTheirCentres)
+{
+    // Both resonator stages are one-pole filters scaled to unit gain at the centre: a cosine
+    // there settles, in the second stage, at the magnitude of its positive-frequency half.
+    constexpr double rate = 48000.0, amplitude = 0.8;
+
+    for (int bin : { 20, 40 })
+    {
+        OctaveEngine engine;
+        engine.prepare (rate, 8.0f, full, true);
+        OctaveEngineProbe probe (engine);
+        const double w = std::atan2 (engine.getResonatorSin (bin), engine.getResonatorCos (bin));
+
+        double up = 0.0;
+        for (int n = 0; n < 24000; ++n)
+            probe.processBankSample (0, amplitude * std::cos (w * n), up);
+
+        const auto& channel = engine.getChannel (0);
+        EXPECT_NEAR (std::hypot (channel.stage2Re[bin], channel.stage2Im[bin]), 0.5 * amplitude, 0.005) << "bin " << bin;
+    }
+}
+
 TEST (OctaveEngineBank, SilentBeforeTheFirstPreparation)
 {
     OctaveEngine engine;
@@ -131,10 +197,11 @@ TEST (OctaveEngineBank, FirstSampleAfterResetTurnsNoOscillator)
     for (int k = 0; k < engine.getBinCount(); ++k)
         magnitudes += channel.prevStage2Mag[k];
 
-    // With zero filter states each section's first output is its input times b0.
-    const double expected = (2.0 * magnitudes * engine.getDownLowPass (0).b0) * engine.getDownLowPass (1).b0;
+    // With the oscillators at rest each bin's down term is its magnitude, and with zero filter
+    // states each section's first output is its input times b0: to rounding, the voice is that.
+    const double expected = 2.0 * magnitudes * engine.getDownLowPass (0).b0 * engine.getDownLowPass (1).b0;
     EXPECT_GT (magnitudes, 0.0);
-    EXPECT_EQ (down, expected);
+    EXPECT_NEAR (down, expected, 1.0e-12 * expected);
     EXPECT_NE (up, 0.0);
     expectOscillatorsAtRest (channel);
 }
@@ -162,7 +229,8 @@ TEST (OctaveEngineBank, InactiveDownVoiceHoldsItsStateAndFollowsTheResonators)
     {
         EXPECT_EQ (after.prevStage2Re[k], after.stage2Re[k]);
         EXPECT_EQ (after.prevStage2Im[k], after.stage2Im[k]);
-        EXPECT_EQ (after.prevStage2Mag[k], std::sqrt (after.stage2Im[k] * after.stage2Im[k] + after.stage2Re[k] * after.stage2Re[k]));
+        const double magnitude = std::hypot (after.stage2Re[k], after.stage2Im[k]);
+        EXPECT_NEAR (after.prevStage2Mag[k], magnitude, 1.0e-14 * magnitude);
         EXPECT_NE (after.stage2Re[k], before.stage2Re[k]);
     }
 }
