@@ -423,7 +423,7 @@ TEST_P (ZorbelProcessorSwitching, OffReachesExactPassThroughAndFadesBackIn)
 
 INSTANTIATE_TEST_SUITE_P (OnParameterAndHostBypass, ZorbelProcessorSwitching, ::testing::Values (false, true));
 
-TEST (ZorbelProcessorBlocks, WholeSubBlockSizesGiveTheSameOutputAndOthersAreProcessed)
+TEST (ZorbelProcessorBlocks, EveryBlockSizeGivesTheSameOutput)
 {
     const auto input = makeNoise (2, 6000);
 
@@ -438,27 +438,22 @@ TEST (ZorbelProcessorBlocks, WholeSubBlockSizesGiveTheSameOutputAndOthersAreProc
         return audio;
     };
 
-    // Sub-blocks are 16 samples whatever the host's block, so block sizes that are multiples of 16
-    // agree exactly; others (including blocks larger than the prepared size) are processed whole.
-    const auto reference = renderWith (16);
-    for (int blockSize : { 64, 256, 4096 })
+    // Sub-blocks are 16 samples whatever the host's block, and held controls do not ramp: blocks
+    // of any size, shorter or longer than a sub-block or than the prepared size, agree bit for bit.
+    const auto reference = renderWith (OctaveEngine::subBlockLength);
+
+    double change = 0.0;
+    for (int i = 0; i < input.getNumSamples(); ++i)
+        change += std::abs (reference.getSample (0, i) - input.getSample (0, i));
+    ASSERT_GT (change, 1.0) << "the input is processed";
+
+    for (int blockSize : { 1, 7, 17, 64, 100, 1000, 4096, 6000 })
     {
         const auto audio = renderWith (blockSize);
         for (int channel = 0; channel < 2; ++channel)
             for (int i = 0; i < input.getNumSamples(); ++i)
-                ASSERT_EQ (audio.getSample (channel, i), reference.getSample (channel, i)) << blockSize << " @" << i;
-    }
-
-    for (int blockSize : { 1, 17, 1000, 6000 })
-    {
-        const auto audio = renderWith (blockSize);
-        double energy = 0.0;
-        for (int i = 0; i < input.getNumSamples(); ++i)
-        {
-            ASSERT_TRUE (std::isfinite (audio.getSample (0, i)));
-            energy += std::abs (audio.getSample (0, i) - input.getSample (0, i));
-        }
-        EXPECT_GT (energy, 1.0) << "block size " << blockSize << " is processed";
+                ASSERT_EQ (audio.getSample (channel, i), reference.getSample (channel, i))
+                    << "blocks of " << blockSize << ", channel " << channel << ", sample " << i;
     }
 }
 
