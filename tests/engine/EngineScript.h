@@ -146,6 +146,7 @@ inline ScriptRun runScript (double rate, OctaveEngine::LaneLevel level, bool wit
         run.difference = std::string ("the ") + laneLevelName (level) + " lanes do not run here";
         return run;
     }
+
     std::uint32_t seed = 1;
     size_t blockIndex = 0;
     long position = 0;
