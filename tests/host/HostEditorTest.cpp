@@ -4,6 +4,8 @@
 #include "support/MessagePump.h"
 
 #include <atomic>
+#include <functional>
+#include <memory>
 #include <thread>
 
 namespace
@@ -14,6 +16,34 @@ constexpr int openings = 2;
 constexpr int pumpRounds = 10;
 
 class HostEditor : public HostedFormatTest {};
+
+// Runs `body` over and over on its own thread until destroyed, so that a failed assertion that
+// leaves the test early still stops and joins the thread rather than terminating the process.
+class RepeatingThread
+{
+public:
+    explicit RepeatingThread (std::function<void()> body)
+        : thread ([this, body = std::move (body)]
+          {
+              while (! stop.load())
+                  body();
+          })
+    {
+    }
+
+    ~RepeatingThread()
+    {
+        stop = true;
+        thread.join();
+    }
+
+    RepeatingThread (const RepeatingThread&) = delete;
+    RepeatingThread& operator= (const RepeatingThread&) = delete;
+
+private:
+    std::atomic<bool> stop { false };
+    std::thread thread;
+};
 
 void pumpMessages()
 {
@@ -31,23 +61,19 @@ TEST_P (HostEditor, OpensAndClosesWhileParametersAreAutomated)
     ASSERT_NE (instance, nullptr);
     ASSERT_TRUE (instance->hasEditor());
 
-    std::atomic<bool> stop { false };
     std::atomic<int> uncleanSamples { 0 };
-    std::thread audio ([&]
+    juce::Random random (3);
+    auto& parameters = instance->getParameters();
+    const auto buffer = sine (2, automationStep * 32, rate);
+    auto audio = std::make_unique<RepeatingThread> ([&]
     {
-        juce::Random random (3);
-        auto& parameters = instance->getParameters();
-        auto buffer = sine (2, automationStep * 32, rate);
-        while (! stop.load())
+        auto block = buffer;
+        process (*instance, block, { automationStep }, [&] (int)
         {
-            auto block = buffer;
-            process (*instance, block, { automationStep }, [&] (int)
-            {
-                for (auto* parameter : parameters)
-                    parameter->setValueNotifyingHost (random.nextFloat());
-            });
-            uncleanSamples += countUnclean (block);
-        }
+            for (auto* parameter : parameters)
+                parameter->setValueNotifyingHost (random.nextFloat());
+        });
+        uncleanSamples += countUnclean (block);
     });
 
     for (int opening = 0; opening < openings; ++opening)
@@ -62,8 +88,7 @@ TEST_P (HostEditor, OpensAndClosesWhileParametersAreAutomated)
         pumpMessages();
     }
 
-    stop = true;
-    audio.join();
+    audio.reset();
     EXPECT_EQ (uncleanSamples.load(), 0);
 }
 
