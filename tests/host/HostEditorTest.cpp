@@ -1,12 +1,11 @@
 // The editor opened and closed again and again while the audio thread automates every parameter.
 
 #include "host/HostedFormat.h"
+#include "host/RepeatingThread.h"
 #include "support/MessagePump.h"
 
 #include <atomic>
-#include <functional>
 #include <memory>
-#include <thread>
 
 namespace
 {
@@ -16,34 +15,6 @@ constexpr int openings = 2;
 constexpr int pumpRounds = 10;
 
 class HostEditor : public HostedFormatTest {};
-
-// Runs `body` over and over on its own thread until destroyed, so that a failed assertion that
-// leaves the test early still stops and joins the thread rather than terminating the process.
-class RepeatingThread
-{
-public:
-    explicit RepeatingThread (std::function<void()> body)
-        : thread ([this, body = std::move (body)]
-          {
-              while (! stop.load())
-                  body();
-          })
-    {
-    }
-
-    ~RepeatingThread()
-    {
-        stop = true;
-        thread.join();
-    }
-
-    RepeatingThread (const RepeatingThread&) = delete;
-    RepeatingThread& operator= (const RepeatingThread&) = delete;
-
-private:
-    std::atomic<bool> stop { false };
-    std::thread thread;
-};
 
 void pumpMessages()
 {
