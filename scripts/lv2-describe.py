@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Mends the LV2 description that JUCE writes into a built bundle, in place.
 
-JUCE's generator puts the enumeration and toggle hints of discrete parameters where LV2 allows them
-only on ports, gives an enumeration's scale points normalised values although its range is the real
-one, writes the maker's e-mail as a relative IRI, a preset per program even when it has no name,
-a plain plug-in class that is no doap:Project though it has a maintainer and releases, the
-product's minor version as it stands, and in the UI's description a feature as extension data and
-extension data as a feature. Every rewrite expects the text
-that JUCE writes and fails loudly otherwise, so a JUCE that writes something new is noticed.
+JUCE's generator gives discrete parameters a float range and a toggle hint that LV2 allows only on
+ports, gives an enumeration's scale points normalised values although its range is the real one,
+leaves a stray tab after a discrete parameter's maximum, writes the maker's e-mail as a relative
+IRI, a preset per program even when it has no name, a plain plug-in class that is no doap:Project
+though it has a maintainer and releases, the product's minor version as it stands, and in the UI's
+description a feature as extension data and extension data as a feature. Every rewrite expects the
+text that JUCE writes and fails loudly otherwise, so a JUCE that writes something new is noticed.
 """
 
 import argparse
@@ -35,17 +35,14 @@ def literal(value):
     return str(int(value)) if float(value).is_integer() else repr(value)
 
 
-def as_toggle(block):
-    # A Boolean range is what tells a host that a property is an on/off switch.
-    block = block.replace(FLOAT_RANGE, "\trdfs:range atom:Bool ;\n", 1)
-    head, _, _ = block.partition(TOGGLE)
-    return head.rstrip(" \t;\n") + " ."
-
-
-def as_enumeration(block):
-    # Integer values labelled by scale points; each point carries the value the parameter takes.
+def as_enumeration(block, marking, value_range):
+    # Values of `value_range` labelled by scale points; each point carries the value the parameter
+    # takes. The enumeration hint stays although LV2 defines it for ports only: JUCE's LV2 hosting
+    # names a parameter's values, and reads them back from their names, only when it is there.
     minimum, maximum = number(block, "lv2:minimum"), number(block, "lv2:maximum")
-    block = block.replace(FLOAT_RANGE, "\trdfs:range atom:Int ;\n", 1).replace(ENUMERATION, "", 1)
+    block = block.replace(FLOAT_RANGE, f"\trdfs:range {value_range} ;\n", 1)
+    block = replace_once(block.replace(marking, ENUMERATION, 1), "\t ;\n", " ;\n",
+                         "tab after a discrete parameter's maximum")
     values = re.findall(r"\trdf:value [-+0-9.eE]+ ;", block)
     if len(values) < 2:
         raise DescriptionError(f"an enumeration without scale points:\n{block}")
@@ -63,9 +60,11 @@ def mend_parameters(text):
         if FLOAT_RANGE not in block:
             raise DescriptionError(f"a parameter without JUCE's float range:\n{block}")
         if TOGGLE in block:
-            blocks[index] = as_toggle(block)
+            # A Boolean range is what makes the property an on/off switch in every host; the toggle
+            # hint, for ports only, is left out.
+            blocks[index] = as_enumeration(block, TOGGLE, "atom:Bool")
         elif ENUMERATION in block:
-            blocks[index] = as_enumeration(block)
+            blocks[index] = as_enumeration(block, ENUMERATION, "atom:Int")
     return "\n\n".join(blocks)
 
 

@@ -1,10 +1,11 @@
 // The editor opened and closed again and again while the audio thread automates every parameter.
 
 #include "host/HostedFormat.h"
+#include "host/RepeatingThread.h"
 #include "support/MessagePump.h"
 
 #include <atomic>
-#include <thread>
+#include <memory>
 
 namespace
 {
@@ -31,23 +32,19 @@ TEST_P (HostEditor, OpensAndClosesWhileParametersAreAutomated)
     ASSERT_NE (instance, nullptr);
     ASSERT_TRUE (instance->hasEditor());
 
-    std::atomic<bool> stop { false };
     std::atomic<int> uncleanSamples { 0 };
-    std::thread audio ([&]
+    juce::Random random (3);
+    auto& parameters = instance->getParameters();
+    const auto buffer = sine (2, automationStep * 32, rate);
+    auto audio = std::make_unique<RepeatingThread> ([&]
     {
-        juce::Random random (3);
-        auto& parameters = instance->getParameters();
-        auto buffer = sine (2, automationStep * 32, rate);
-        while (! stop.load())
+        auto block = buffer;
+        process (*instance, block, { automationStep }, [&] (int)
         {
-            auto block = buffer;
-            process (*instance, block, { automationStep }, [&] (int)
-            {
-                for (auto* parameter : parameters)
-                    parameter->setValueNotifyingHost (random.nextFloat());
-            });
-            uncleanSamples += countUnclean (block);
-        }
+            for (auto* parameter : parameters)
+                parameter->setValueNotifyingHost (random.nextFloat());
+        });
+        uncleanSamples += countUnclean (block);
     });
 
     for (int opening = 0; opening < openings; ++opening)
@@ -62,8 +59,7 @@ TEST_P (HostEditor, OpensAndClosesWhileParametersAreAutomated)
         pumpMessages();
     }
 
-    stop = true;
-    audio.join();
+    audio.reset();
     EXPECT_EQ (uncleanSamples.load(), 0);
 }
 

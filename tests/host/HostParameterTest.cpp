@@ -73,10 +73,39 @@ TEST_P (HostParameters, EveryValueReadsBackAsSetAndThroughItsText)
 
             const auto text = parameter->getText (value, 64);
             EXPECT_EQ (parameter->getCurrentValueAsText(), text);
-            if (! parameter->isBoolean() || GetParam().readsToggleText)
-            {
-                EXPECT_NEAR (parameter->getValueForText (text), parameter->getValue(), 1.0e-3f) << text;
-            }
+            EXPECT_NEAR (parameter->getValueForText (text), parameter->getValue(), 1.0e-3f) << text;
+        }
+    }
+}
+
+TEST_P (HostParameters, NamesEachValueOfModeAndOnAndTakesTheNamesBack)
+{
+    struct Case { const char* parameter; std::vector<juce::String> names; };
+    const Case cases[] = { { "Mode", { "Up", "Down", "Full" } }, { "On", { "Off", "On" } } };
+
+    auto instance = load (rate, blockSize);
+    ASSERT_NE (instance, nullptr);
+    for (const auto& test : cases)
+    {
+        SCOPED_TRACE (test.parameter);
+        auto* parameter = zorbel::host::PluginRenderer::findParameter (*instance, test.parameter);
+        ASSERT_NE (parameter, nullptr);
+        ASSERT_EQ (parameter->getNumSteps(), (int) test.names.size());
+
+        // Each name chosen from another value, so that a name the host does not know shows.
+        const auto last = (float) (test.names.size() - 1);
+        for (size_t index = 0; index < test.names.size(); ++index)
+        {
+            const auto& name = test.names[index];
+            const auto value = (float) index / last;
+            EXPECT_EQ (parameter->getText (value, 64), name);
+            EXPECT_NEAR (parameter->getValueForText (name), value, 1.0e-6f) << name;
+
+            parameter->setValueNotifyingHost ((float) ((index + 1) % test.names.size()) / last);
+            runOneBlock (*instance);
+            ASSERT_TRUE (zorbel::host::PluginRenderer::setParameterText (*instance, test.parameter, name));
+            runOneBlock (*instance);
+            EXPECT_EQ (parameter->getCurrentValueAsText(), name);
         }
     }
 }

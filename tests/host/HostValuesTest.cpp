@@ -7,19 +7,19 @@ namespace
 {
 constexpr double rate = 48000.0;
 constexpr int blockSize = 256;
+constexpr float distinctModes = 0.01f;
 
 class HostValues : public HostedFormatTest
 {
 protected:
-    // A quarter second of a sine through a fresh instance of `format` set to `mode`.
+    // A quarter second of a sine through a fresh instance of `format` with Mode chosen by its name.
     juce::AudioBuffer<float> renderMode (const HostedFormat& format, const char* mode)
     {
         juce::String error;
         auto instance = renderer.load (juce::File (format.bundle), rate, blockSize, error);
         if (instance == nullptr)
             return {};
-        const juce::StringArray modes { "Up", "Down", "Full" };
-        zorbel::host::PluginRenderer::setParameterText (*instance, "Mode", format.modeTexts[(size_t) modes.indexOf (mode)]);
+        zorbel::host::PluginRenderer::setParameterText (*instance, "Mode", mode);
         zorbel::host::PluginRenderer::setParameterText (*instance, "Octave", "9.0");
         auto buffer = sine (2, (int) rate / 4, rate, 110.0);
         process (*instance, buffer, { blockSize });
@@ -36,14 +36,24 @@ TEST_P (HostValues, ShowsThePluginsValuesAfterInstantiation)
     EXPECT_EQ (valueTextsOf (*instance), texts ("5.0", "Down", "On"));
 }
 
-TEST_P (HostValues, EachModeOfferedPlaysTheModeItNames)
+TEST_P (HostValues, EachModeChosenByItsNamePlaysThatMode)
 {
-    // The VST3 host shows the plug-in's own names, so its sound is the reference for each mode.
+    // The VST3 host shows the plug-in's own names, so its sound is the reference for each mode; the
+    // three sound different, so a name the host does not know cannot pass for another mode.
     const auto vst3 = hostedFormats().front();
+    std::vector<juce::AudioBuffer<float>> references;
     for (const auto* mode : { "Up", "Down", "Full" })
     {
         SCOPED_TRACE (mode);
         const auto expected = renderMode (vst3, mode);
+        for (const auto& other : references)
+        {
+            auto difference = expected;
+            difference.addFrom (0, 0, other, 0, 0, other.getNumSamples(), -1.0f);
+            EXPECT_GT (difference.getMagnitude (0, 0, difference.getNumSamples()), distinctModes);
+        }
+        references.push_back (expected);
+
         const auto output = renderMode (GetParam(), mode);
         ASSERT_EQ (output.getNumSamples(), expected.getNumSamples());
         for (int channel = 0; channel < output.getNumChannels(); ++channel)

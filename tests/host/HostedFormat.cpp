@@ -4,10 +4,8 @@
 
 std::vector<HostedFormat> hostedFormats()
 {
-    return { { "VST3", ZORBEL_VST3_BUNDLE, true, true, { "Up", "Down", "Full" },
-               [] (float octave) { return juce::String (octave, 1); }, true },
-             { "LV2", ZORBEL_LV2_BUNDLE, false, false, { "0", "1", "2" },
-               [] (float octave) { return juce::String (octave); }, false } };
+    return { { "VST3", ZORBEL_VST3_BUNDLE, true, true, [] (float octave) { return juce::String (octave, 1); } },
+             { "LV2", ZORBEL_LV2_BUNDLE, false, false, [] (float octave) { return juce::String (octave); } } };
 }
 
 void PrintTo (const HostedFormat& format, std::ostream* stream)
@@ -95,8 +93,7 @@ namespace
 {
 juce::StringArray textsIn (const HostedFormat& format, const char* octave, const char* mode, const char* on)
 {
-    const juce::StringArray modes { "Up", "Down", "Full" };
-    return { format.octaveText (juce::String (octave).getFloatValue()), format.modeTexts[(size_t) modes.indexOf (mode)], on };
+    return { format.octaveText (juce::String (octave).getFloatValue()), mode, on };
 }
 } // namespace
 

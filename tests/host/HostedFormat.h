@@ -4,7 +4,6 @@
 
 #include <gtest/gtest.h>
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <string>
@@ -17,14 +16,8 @@ struct HostedFormat
     const char* bundle;
     bool reportsTail; // LV2 has no way to tell a host the tail, so JUCE's LV2 hosting reports none
     bool hostChoosesLayout; // an LV2 plug-in's channels are its ports: the host cannot change them
-    // Mode's values Up, Down and Full as this format's host shows them. JUCE's LV2 hosting names
-    // scale points only for a parameter marked with the enumeration port property, which LV2 allows
-    // on ports alone: for a valid description it shows Mode's integer values.
-    std::array<const char*, 3> modeTexts;
     // Octave's value as this format's host shows it: the plug-in's own text, or a plain number.
     juce::String (*octaveText) (float);
-    // JUCE's LV2 hosting shows a toggle as "On" or "Off" but reads any text back as a number.
-    bool readsToggleText;
 };
 
 void PrintTo (const HostedFormat& format, std::ostream* stream);

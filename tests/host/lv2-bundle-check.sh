@@ -1,13 +1,15 @@
 #!/bin/sh
 # The built LV2 bundle as LV2's own tools read it, with the LV2 vocabularies installed beside it
 # so that lilv knows the plug-in classes.
-# Usage: lv2-bundle-check.sh BUNDLE_PARENT_FOLDER PLUGIN_URI MAKER_EMAIL
+# Usage: lv2-bundle-check.sh LV2INFO LV2LS LV2_VOCABULARY_FOLDER BUNDLE_PARENT_FOLDER PLUGIN_URI MAKER_EMAIL
 set -u
-export LV2_PATH="$1:/usr/lib/lv2"
-uri=$2
-email=$3
+lv2info=$1
+lv2ls=$2
+export LV2_PATH="$4:$3"
+uri=$5
+email=$6
 
-info=$(lv2info "$uri") || { echo "lv2info cannot read $uri"; exit 1; }
+info=$("$lv2info" "$uri") || { echo "lv2info cannot read $uri"; exit 1; }
 echo "$info"
 failed=0
 expect() {
@@ -16,7 +18,7 @@ expect() {
         failed=1
     fi
 }
-lv2ls | grep -qx "$uri" || { echo "lv2ls does not list $uri"; failed=1; }
+"$lv2ls" | grep -qx "$uri" || { echo "lv2ls does not list $uri"; failed=1; }
 expect "Name:[[:space:]]+Zorbel"
 expect "Class:[[:space:]]+Pitch Shifter Plugin"
 expect "Author Email:[[:space:]]+mailto:$email"

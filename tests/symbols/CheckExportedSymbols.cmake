@@ -2,7 +2,8 @@
 # JUCE that a host could bind to another plug-in, and no GNU unique symbol, which pins a library in
 # memory for good.
 #
-#   cmake -DNM=nm -DVST3_BINARY=<Zorbel.so> -DLV2_BINARY=<libZorbel.so> -P CheckExportedSymbols.cmake
+#   cmake -DNM=nm -DVST3_BINARY=<Zorbel.so> -DLV2_BINARY=<libZorbel.so> -DAAX_BINARY=<Zorbel.aaxplugin>
+#         -P CheckExportedSymbols.cmake
 
 cmake_minimum_required(VERSION 3.22)
 
@@ -49,6 +50,8 @@ endfunction()
 
 check_exports("${VST3_BINARY}" GetPluginFactory ModuleEntry ModuleExit)
 check_exports("${LV2_BINARY}" lv2_descriptor lv2ui_descriptor)
+check_exports("${AAX_BINARY}" ACFRegisterPlugin ACFRegisterComponent ACFGetClassFactory ACFCanUnloadNow
+    ACFStartup ACFShutdown ACFGetSDKVersion)
 
 if(failures)
     message(FATAL_ERROR "${failures}")
