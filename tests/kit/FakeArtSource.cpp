@@ -104,6 +104,39 @@ juce::MemoryBlock pngBytes (const juce::Image& image)
     return stream.getMemoryBlock();
 }
 
+juce::MemoryBlock withHeaderSides (juce::MemoryBlock png, juce::uint32 width, juce::uint32 height)
+{
+    // After the signature: the header chunk's length and type, its width and height, then its
+    // checksum, which covers the type and the 13 bytes of data.
+    constexpr size_t typeOffset = 12, widthOffset = 16, heightOffset = 20, checksumOffset = 29;
+    constexpr size_t checkedLength = checksumOffset - typeOffset;
+    jassert (png.getSize() > checksumOffset + 4);
+
+    auto* bytes = static_cast<juce::uint8*> (png.getData());
+    const auto writeBigEndian = [] (juce::uint8* at, juce::uint32 value)
+    {
+        for (int i = 0; i < 4; ++i)
+            at[i] = (juce::uint8) (value >> (24 - 8 * i));
+    };
+
+    writeBigEndian (bytes + widthOffset, width);
+    writeBigEndian (bytes + heightOffset, height);
+
+    // The CRC-32 of PNG chunks (reflected, polynomial 0xedb88320).
+    juce::uint32 crc = 0xffffffff;
+
+    for (size_t i = typeOffset; i < typeOffset + checkedLength; ++i)
+    {
+        crc ^= bytes[i];
+
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+    }
+
+    writeBigEndian (bytes + checksumOffset, crc ^ 0xffffffff);
+    return png;
+}
+
 juce::Image solidImage (int width, int height, juce::Colour colour)
 {
     juce::Image image (juce::Image::ARGB, width, height, true);

@@ -50,6 +50,9 @@ private:
 };
 
 juce::MemoryBlock pngBytes (const juce::Image& image);
+
+/** The same PNG stream with its header asking for other sides (its checksum mended to match). */
+juce::MemoryBlock withHeaderSides (juce::MemoryBlock png, juce::uint32 width, juce::uint32 height);
 juce::Image solidImage (int width, int height, juce::Colour colour);
 
 /** Frames side by side, each frameWidth wide and filled with its colour. */
