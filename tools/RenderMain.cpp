@@ -4,7 +4,7 @@
 //                 [--change SAMPLE:NAME=TEXT]...
 //   zorbel-render --plugin P --list
 
-#include "PluginRenderer.h"
+#include "harness/PluginRenderer.h"
 
 #include <iostream>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "processor/OctaveEngine.h"
-#include "support/ReferenceOctaveEngine.h"
+#include "harness/ReferenceOctaveEngine.h"
 #include "EngineTestSignals.h"
 
 #include <cinttypes>

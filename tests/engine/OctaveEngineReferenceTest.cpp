@@ -1,5 +1,5 @@
 #include "processor/OctaveEngine.h"
-#include "support/ReferenceOctaveEngine.h"
+#include "harness/ReferenceOctaveEngine.h"
 #include "EngineScript.h"
 #include "LaneLevelTest.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PluginRenderer.h"
+#include "harness/PluginRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The built VST3 as a host sees it, through JUCE's own VST3 hosting.
 
-#include "PluginRenderer.h"
+#include "harness/PluginRenderer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "PluginRenderer.h"
+#include "harness/PluginRenderer.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

@@ -1,4 +1,4 @@
-#include "ReferenceOctaveEngine.h"
+#include "harness/ReferenceOctaveEngine.h"
 
 #include <algorithm>
 #include <cmath>
