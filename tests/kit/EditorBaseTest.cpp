@@ -159,6 +159,30 @@ TEST_F (EditorBaseTest, PaintsTheFaceAtEachPhysicalPixelScale)
     EXPECT_TRUE (editor.art.panel->entries[2].image.isValid());
 }
 
+TEST_F (EditorBaseTest, TheLargestWindowOnADenseDisplayKeepsNoWholeWindowImage)
+{
+    TestEditor editor (processor, backdropArt (table), 960, 854);
+    editor.setSize (960, 854);
+    EXPECT_TRUE (editor.faceImage (2.0f).isValid());
+
+    // The largest window at two physical pixels per pixel would be 384 MB: a paint asked for a
+    // corner of it paints that corner and caches nothing.
+    editor.setSize (6000, 5338);
+    const juce::Rectangle<int> corner { 0, 0, 40, 30 };
+    juce::Image image (juce::Image::RGB, 80, 60, true);
+    {
+        juce::LowLevelGraphicsSoftwareRenderer context (image, {}, corner * 2);
+        juce::Graphics g (context);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        editor.paint (g);
+    }
+
+    EXPECT_TRUE (editor.faceImage (2.0f).isNull());
+    EXPECT_NE (image.getPixelAt (0, 0), juce::Colours::black);
+    EXPECT_NE (image.getPixelAt (79, 59), juce::Colours::black);
+    EXPECT_EQ (editor.faceArea (2.0f, { 11990, 10666, 20, 20 }).getBounds(), Rect (0, 0, 10, 10));
+}
+
 TEST_F (EditorBaseTest, PaintsBackdropWithVignetteOnlyWhenBarsAreWide)
 {
     TestEditor editor (processor, backdropArt (table), 960, 854);
@@ -384,8 +408,19 @@ TEST_F (EditorBaseTest, LogoBadgeShowsAFocusRingWhileItHasTheKeyboard)
 
     EXPECT_EQ (ringPixel(), logoColour);
 
-    TestWindow window (badge);
+    // Focus given directly, or by a click, shows no ring; Tab brings one.
+    juce::Component face;
+    face.setBounds (badge.getBounds());
+    juce::TextButton before;
+    face.addAndMakeVisible (before);
+    face.addAndMakeVisible (badge);
+    TestWindow window (face);
     ASSERT_TRUE (window.focus (badge));
+    EXPECT_EQ (ringPixel(), logoColour);
+
+    ASSERT_TRUE (window.focus (before));
+    window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+    ASSERT_TRUE (badge.hasKeyboardFocus (false));
 
     // Mostly the accent over the blue logo: the ring is 1.5 px wide around the badge's edge.
     const auto ring = ringPixel();
