@@ -63,6 +63,17 @@ bool samePixels (const juce::Image& composed, const juce::Image& expected, Rect 
                 return false;
     return true;
 }
+// One layer of clear to solid pixels over the face, and what the renderer draws of it.
+class LayerCompositorOneLayer : public ::testing::Test
+{
+protected:
+    LayerCompositorOneLayer() { compositor.addLayer (layers[0].image, layers[0].origin, layers[0].limit); }
+
+    const juce::Image under = face();
+    const std::vector<Layer> layers { { veil (juce::Colours::orange, 30, 20), { 5, 4 }, { 0, 0, 64, 48 } } };
+    const juce::Image expected = drawnByTheRenderer (under, layers);
+    vx::LayerCompositor compositor;
+};
 } // namespace
 
 TEST (LayerCompositor, ComposesThePixelsTheRendererDraws)
@@ -106,14 +117,8 @@ TEST (LayerCompositor, ComposesThePixelsTheRendererDraws)
     EXPECT_TRUE (compositor.compose (under, {}).isNull());
 }
 
-TEST (LayerCompositor, DrawsInWholePhysicalPixels)
+TEST_F (LayerCompositorOneLayer, DrawsInWholePhysicalPixels)
 {
-    const auto under = face();
-    const std::vector<Layer> layers { { veil (juce::Colours::orange, 30, 20), { 5, 4 }, { 0, 0, 64, 48 } } };
-    const auto expected = drawnByTheRenderer (under, layers);
-
-    vx::LayerCompositor compositor;
-    compositor.addLayer (layers[0].image, layers[0].origin, layers[0].limit);
 
     // At any physical pixel scale the patch lands on the physical pixels it was composed for,
     // copied, not resampled: areas whose edges fall between logical pixels included.
@@ -137,14 +142,8 @@ TEST (LayerCompositor, DrawsInWholePhysicalPixels)
     }
 }
 
-TEST (LayerCompositor, TheFaceMayBeAPatchOfTheWhole)
+TEST_F (LayerCompositorOneLayer, TheFaceMayBeAPatchOfTheWhole)
 {
-    const auto under = face();
-    const std::vector<Layer> layers { { veil (juce::Colours::orange, 30, 20), { 5, 4 }, { 0, 0, 64, 48 } } };
-    const auto expected = drawnByTheRenderer (under, layers);
-
-    vx::LayerCompositor compositor;
-    compositor.addLayer (layers[0].image, layers[0].origin, layers[0].limit);
 
     const Rect patch { 10, 6, 30, 20 };
     const auto composed = compositor.compose (under.getClippedImage (patch), patch.getPosition(), { 8, 8, 40, 10 });
