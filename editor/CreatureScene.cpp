@@ -97,9 +97,7 @@ int CreatureScene::place (const juce::Graphics& g, double t, float pixelScale, P
 {
     const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto fitted = editor.fittedBounds();
-    const auto designToPixels = juce::AffineTransform::scale (editor.contentScale())
-                                    .translated ((float) fitted.getX(), (float) fitted.getY())
-                                    .scaled (physical);
+    const auto designToPixels = editor.designToComponentTransform().scaled (physical);
 
     std::array<juce::Rectangle<float>, numCreatures> boxes;
     std::array<juce::Rectangle<int>, numCreatures> areas;

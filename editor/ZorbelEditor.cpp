@@ -10,7 +10,6 @@
 
 #include <BinaryData.h>
 
-
 namespace
 {
 const std::array<juce::String, ZorbelModeToggle::numPositions> toggleFrameNames { "toggleUp", "toggleFull", "toggleDown" };

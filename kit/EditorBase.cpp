@@ -139,6 +139,12 @@ juce::Rectangle<float> EditorBase::designToComponent (juce::Rectangle<float> des
              design.getHeight() * scale };
 }
 
+juce::AffineTransform EditorBase::designToComponentTransform() const
+{
+    const auto fitted = fittedBounds();
+    return juce::AffineTransform::scale (contentScale()).translated ((float) fitted.getX(), (float) fitted.getY());
+}
+
 juce::Rectangle<int> EditorBase::layoutToBounds (const juce::String& name, juce::Rectangle<float> fallback) const
 {
     return designToComponent (art.manifest.layoutRect (name, fallback)).toNearestInt();

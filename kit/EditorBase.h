@@ -54,6 +54,9 @@ public:
     /** A design rectangle in editor pixels, unrounded: the one mapping from design to editor. */
     juce::Rectangle<float> designToComponent (juce::Rectangle<float> design) const;
 
+    /** The same mapping as a transform, for drawing. */
+    juce::AffineTransform designToComponentTransform() const;
+
     /** The manifest's "layout." rectangle of that name, or the fallback, in editor pixels, rounded. */
     juce::Rectangle<int> layoutToBounds (const juce::String& name, juce::Rectangle<float> fallback) const;
 

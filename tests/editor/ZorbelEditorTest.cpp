@@ -326,6 +326,14 @@ TEST_F (ZorbelEditorTest, OnlyTheKeyboardBringsAFocusRingAndOnlyWhereTheFocusIs)
     shown = render (*editor);
     EXPECT_FALSE (samePixels (unfocused, shown, ringBand (toggle())));
     EXPECT_TRUE (samePixels (unfocused, shown, knob().getBounds()));
+
+    // The window loses the focus and gets it back: the toggle has it again, ring and all.
+    auto& peer = *window.window().getPeer();
+    peer.handleFocusLoss();
+    EXPECT_TRUE (samePixels (unfocused, render (*editor), toggle().getBounds()));
+    peer.handleFocusGain();
+    ASSERT_TRUE (toggle().hasKeyboardFocus (false));
+    EXPECT_TRUE (samePixels (shown, render (*editor), editor->getLocalBounds()));
 }
 
 TEST_F (ZorbelEditorTest, TheWholeLogoBadgeOpensTheAboutPanel)

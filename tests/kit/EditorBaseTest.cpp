@@ -59,6 +59,16 @@ TEST_F (EditorBaseTest, FitsDesignCanvasAndPlacesBadgeAndContent)
         EXPECT_EQ (editor.laidOut, c.content);
         EXPECT_TRUE (badge->isVisible());
         EXPECT_EQ (badge->getBounds(), c.logo);
+
+        // The rectangle and the transform are one mapping.
+        const juce::Rectangle<float> design { 557.0f, 110.5f, 183.0f, 183.25f };
+        const auto mapped = editor.designToComponent (design);
+        const auto transformed = design.transformedBy (editor.designToComponentTransform());
+        EXPECT_NEAR (mapped.getX(), transformed.getX(), 1e-3f);
+        EXPECT_NEAR (mapped.getY(), transformed.getY(), 1e-3f);
+        EXPECT_NEAR (mapped.getRight(), transformed.getRight(), 1e-3f);
+        EXPECT_NEAR (mapped.getBottom(), transformed.getBottom(), 1e-3f);
+        EXPECT_EQ (mapped.getX(), (float) c.fitted.getX() + 557.0f * c.scale);
     }
 }
 
