@@ -183,6 +183,9 @@ int CreatureScene::place (const juce::Graphics& g, double t, float pixelScale, P
 void CreatureScene::draw (juce::Graphics& g, const Pieces& pieces, int numPieces)
 {
     const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
+    const auto toPixels = [physical] (juce::Rectangle<int> r) { return (r.toFloat() * physical).getSmallestIntegerContainer(); };
+    // Within the editor, where the face's patch starts at the area's corner.
+    const auto editorPixels = toPixels (editor.getLocalBounds());
 
     for (int i = 0; i < numPieces; ++i)
     {
@@ -190,12 +193,12 @@ void CreatureScene::draw (juce::Graphics& g, const Pieces& pieces, int numPieces
         if (! g.reduceClipRegion (pieces[(size_t) i]))
             continue;
 
-        const auto area = (g.getClipBounds().toFloat() * physical).getSmallestIntegerContainer();
+        const auto area = toPixels (g.getClipBounds()).getIntersection (editorPixels);
         compositor.draw (g, editor.faceArea (physical, area), area.getPosition(), area);
     }
 }
 
 juce::Rectangle<int> CreatureScene::pedalHole() const
 {
-    return editor.designToComponent (layoutRect (pedalOpaqueName)).toNearestInt().reduced (holeInset);
+    return editor.layoutToBounds (pedalOpaqueName, {}).reduced (holeInset);
 }
