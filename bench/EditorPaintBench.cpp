@@ -13,6 +13,8 @@ constexpr double tickSeconds = 1.0 / 15.0;
 // than one making its first frames.
 constexpr double warmUpSeconds = 100.0;
 
+constexpr int resizeStepPixels = 8;
+
 /** Collects the areas the editor asks to repaint, as a host's window would. */
 class RepaintRecorder final : public juce::CachedComponentImage
 {
@@ -127,6 +129,23 @@ void footswitchChange (benchmark::State& state)
 
     state.counters["pixels"] = benchmark::Counter (painted.pixelsRepainted, benchmark::Counter::kAvgIterations);
 }
+// One step of a window drag: the editor a few pixels wider or narrower, painted whole.
+void resizeStep (benchmark::State& state)
+{
+    const auto width = (int) state.range (0);
+    const auto height = (int) state.range (1);
+    PaintedEditor painted (width, height);
+    painted.recorder->areas.clear();
+    int step = 0;
+
+    for (auto _ : state)
+    {
+        painted.editor->setSize (width - resizeStepPixels * (++step % 2), height);
+        painted.repaintAsked();
+    }
+
+    state.counters["pixels"] = benchmark::Counter (painted.pixelsRepainted, benchmark::Counter::kAvgIterations);
+}
 } // namespace
 
 // Width, height, and whether the editor has run for a while before the timed ticks.
@@ -135,3 +154,5 @@ BENCHMARK (motionTick)
     ->Args ({ 960, 854, 1 })->Args ({ 1440, 1281, 1 })
     ->Unit (benchmark::kMillisecond);
 BENCHMARK (footswitchChange)->Args ({ 960, 854 })->Args ({ 1440, 1281 })->Unit (benchmark::kMillisecond);
+// Below the face cache's limit, and the largest window, above it.
+BENCHMARK (resizeStep)->Args ({ 1440, 1281 })->Args ({ 6000, 5338 })->Unit (benchmark::kMillisecond);

@@ -3,25 +3,18 @@
 #include "editor/CreatureMotion.h"
 #include "editor/FocusRing.h"
 #include "kit/ControlParameterIndex.h"
+#include "kit/KeyboardFocus.h"
 #include "kit/Palette.h"
 #include "platform/Animations.h"
 #include "processor/ZorbelProcessor.h"
 
 #include <BinaryData.h>
 
-#include <cmath>
-
 namespace
 {
-const std::array<juce::String, ZorbelEditor::numCreatures> creatureNames { "rattail", "jellyfish" };
-const juce::String pedalLayerName { "pedal" };
-const juce::String pedalOpaqueName { "pedalOpaque" };
 const std::array<juce::String, ZorbelModeToggle::numPositions> toggleFrameNames { "toggleUp", "toggleFull", "toggleDown" };
 const juce::String lampLayerName { "lamp" };
 const juce::String footswitchDownLayerName { "footswitchDown" };
-
-constexpr int rattailIndex = 0;
-constexpr int jellyfishIndex = 1;
 
 constexpr int faceWidth = 960;
 constexpr int faceHeight = 854;
@@ -46,13 +39,6 @@ constexpr int fastMotionHz = 15;
 constexpr int slowMotionHz = 2;
 constexpr int ticksPerSettingCheck = 75;
 constexpr int ticksPerMinimisedCheck = 8;
-constexpr int dirtyMargin = 2;
-// A tick moves a creature by about a design pixel.
-constexpr float pieceReach = 4.0f;
-constexpr int holeInset = 2;
-// A creature's frame sits within a pixel of its exact place, so the pedal is drawn again one
-// pixel further than the overlap's own edge pixel.
-constexpr int pedalRedrawMargin = 2;
 // A layer resampled at a fractional position may touch the pixel beyond its rectangle.
 constexpr int layerRepaintMargin = 1;
 
@@ -117,11 +103,6 @@ private:
 
     juce::Button& button;
 };
-
-const juce::String& creatureName (int index)
-{
-    return creatureNames[(size_t) (index == jellyfishIndex ? jellyfishIndex : rattailIndex)];
-}
 } // namespace
 
 //==============================================================================
@@ -140,6 +121,7 @@ ZorbelEditor::Footswitch::~Footswitch() = default;
 void ZorbelEditor::Footswitch::focusGained (FocusChangeType cause)
 {
     juce::Button::focusGained (cause);
+    vx::KeyboardFocus::gained (*this, cause);
     if (onVisualChange != nullptr)
         onVisualChange();
 }
@@ -147,6 +129,7 @@ void ZorbelEditor::Footswitch::focusGained (FocusChangeType cause)
 void ZorbelEditor::Footswitch::focusLost (FocusChangeType cause)
 {
     juce::Button::focusLost (cause);
+    vx::KeyboardFocus::lost (*this);
     if (onVisualChange != nullptr)
         onVisualChange();
 }
@@ -176,7 +159,7 @@ void ZorbelEditor::Footswitch::paintButton (juce::Graphics& g, bool, bool)
         g.drawText (on ? "ON" : "OFF", r, juce::Justification::centred, true);
     }
 
-    if (hasKeyboardFocus (false))
+    if (vx::KeyboardFocus::showsRing (*this))
         drawFocusRing (g, bounds);
 }
 
@@ -302,21 +285,6 @@ juce::Rectangle<float> ZorbelEditor::layoutRect (const juce::String& name) const
     return art.manifest.layoutRect (name, {});
 }
 
-juce::Rectangle<float> ZorbelEditor::designToComponent (juce::Rectangle<float> design) const
-{
-    const auto fitted = fittedBounds();
-    const auto s = contentScale();
-    return { (float) fitted.getX() + design.getX() * s,
-             (float) fitted.getY() + design.getY() * s,
-             design.getWidth() * s,
-             design.getHeight() * s };
-}
-
-juce::Rectangle<int> ZorbelEditor::layoutToComponent (const juce::String& name) const
-{
-    return designToComponent (layoutRect (name)).toNearestInt();
-}
-
 void ZorbelEditor::repaintLayout (const juce::String& name)
 {
     const auto rect = layoutRect (name);
@@ -346,8 +314,8 @@ void ZorbelEditor::paint (juce::Graphics& g)
     juce::Graphics::ScopedSaveState state (g);
     const auto pixelScale = art.pixelScale (g);
 
-    CreaturePieces pieces;
-    const auto numPieces = placeCreatures (g, pixelScale, pieces);
+    CreatureScene::Pieces pieces;
+    const auto numPieces = creatures.place (g, motionSeconds, pixelScale, pieces);
     {
         // The pieces are composed whole, face included; the face goes everywhere else. A clip of
         // one piece at a time keeps the renderer's work to that piece.
@@ -358,7 +326,7 @@ void ZorbelEditor::paint (juce::Graphics& g)
     }
 
     g.reduceClipRegion (fittedBounds());
-    drawCreatures (g, pieces, numPieces);
+    creatures.draw (g, pieces, numPieces);
     drawLayer (g, toggleFrameNames[(size_t) juce::jlimit (0, ZorbelModeToggle::numPositions - 1, modeToggle.position)], pixelScale);
 
     if (switchedOn)
@@ -371,7 +339,7 @@ void ZorbelEditor::paint (juce::Graphics& g)
 //==============================================================================
 void ZorbelEditor::layoutContent (juce::Rectangle<int> contentArea)
 {
-    creatureFrames.clear();
+    creatures.clearFrames();
 
     if (hasArt())
     {
@@ -389,13 +357,13 @@ void ZorbelEditor::layoutContent (juce::Rectangle<int> contentArea)
 
 void ZorbelEditor::layoutWithArt()
 {
-    const auto knobArea = layoutToComponent ("knob");
+    const auto knobArea = layoutToBounds ("knob", {});
     knob.setBounds (knobArea.getX() - knobMargin,
                     knobArea.getY() - knobMargin,
                     juce::jmax (knobArea.getWidth() + 2 * knobMargin, 0),
                     juce::jmax (knobArea.getHeight() + 2 * knobMargin, 0));
 
-    const auto toggleArea = layoutToComponent ("modeSwitch");
+    const auto toggleArea = layoutToBounds ("modeSwitch", {});
     modeToggle.setBounds (toggleArea);
 
     const auto toToggle = [this, origin = toggleArea.getPosition().toFloat()] (const char* name)
@@ -407,7 +375,7 @@ void ZorbelEditor::layoutWithArt()
     modeToggle.wordFull = toToggle ("wordFull");
     modeToggle.wordDown = toToggle ("wordDown");
 
-    footswitch.setBounds (layoutToComponent ("footswitch"));
+    footswitch.setBounds (layoutToBounds ("footswitch", {}));
 }
 
 ZorbelEditor::VectorLayout ZorbelEditor::vectorLayout (juce::Rectangle<int> contentArea)
@@ -440,14 +408,7 @@ ZorbelEditor::VectorLayout ZorbelEditor::vectorLayout (juce::Rectangle<int> cont
 //==============================================================================
 bool ZorbelEditor::hasCreatureArt() const
 {
-    if (! hasArt())
-        return false;
-
-    for (const auto& name : creatureNames)
-        if (art.findLayer (name) != nullptr && ! layoutRect (name).isEmpty())
-            return true;
-
-    return false;
+    return hasArt() && creatures.hasArt();
 }
 
 void ZorbelEditor::restartMotionTimer (bool fast)
@@ -505,12 +466,8 @@ void ZorbelEditor::advanceMotion (double secondsSinceStart)
     if (! fastMotion)
         restartMotionTimer (true);
 
-    DirtyRects dirty;
-    const auto count = creatureDirtyRects (motionSeconds, secondsSinceStart, dirty);
+    repaintCreatureMoves (motionSeconds, secondsSinceStart);
     motionSeconds = secondsSinceStart;
-
-    for (int i = 0; i < count; ++i)
-        repaint (dirty[(size_t) i]);
 }
 
 bool ZorbelEditor::isOnScreen()
@@ -542,154 +499,13 @@ void ZorbelEditor::freezeMotion (double seconds)
     repaint();
 }
 
-bool ZorbelEditor::creatureTransform (int index, double t, juce::AffineTransform& out) const
+void ZorbelEditor::repaintCreatureMoves (double t0, double t1)
 {
-    const auto layout = layoutRect (creatureName (index));
-    return index == jellyfishIndex ? CreatureMotion::jellyfishTransform (layout, t, out)
-                                   : CreatureMotion::rattailTransform (layout, t, out);
-}
+    if (! hasArt())
+        return;
 
-juce::Rectangle<float> ZorbelEditor::creatureRect (int index, double t) const
-{
-    juce::AffineTransform transform;
-    if (art.findLayer (creatureName (index)) == nullptr || ! creatureTransform (index, t, transform))
-        return {};
-
-    return layoutRect (creatureName (index)).transformedBy (transform);
-}
-
-int ZorbelEditor::placeCreatures (const juce::Graphics& g, float pixelScale, CreaturePieces& pieces)
-{
-    const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto fitted = fittedBounds();
-    const auto designToPixels = juce::AffineTransform::scale (contentScale())
-                                    .translated ((float) fitted.getX(), (float) fitted.getY())
-                                    .scaled (physical);
-
-    std::array<juce::Rectangle<float>, numCreatures> boxes;
-    std::array<juce::Rectangle<int>, numCreatures> areas;
-    size_t numBoxes = 0;
-    compositor.clearLayers();
-
-    for (int index = 0; index < numCreatures; ++index)
-    {
-        auto* layer = art.findLayer (creatureNames[(size_t) index]);
-        if (layer == nullptr)
-            continue;
-
-        const auto& image = layer->imageForScale (pixelScale);
-        const auto layout = layoutRect (creatureNames[(size_t) index]);
-        juce::AffineTransform transform;
-
-        if (! image.isValid() || layout.isEmpty() || ! creatureTransform (index, motionSeconds, transform))
-            continue;
-
-        const auto box = layout.transformedBy (transform);
-        const auto area = CreatureMotion::smallestContainer (designToComponent (box));
-        if (! g.clipRegionIntersects (area))
-            continue;
-
-        const auto imageToPixels = juce::AffineTransform::scale (layout.getWidth() / (float) image.getWidth(),
-                                                                 layout.getHeight() / (float) image.getHeight())
-                                       .translated (layout.getX(), layout.getY())
-                                       .followedBy (transform)
-                                       .followedBy (designToPixels);
-        CreatureFrames::Placement frame;
-        if (! creatureFrames.place (image, imageToPixels, frame))
-            continue;
-
-        const auto framePixels = frame.image.getBounds() + frame.origin;
-        compositor.addLayer (frame.image, frame.origin, framePixels);
-        areas[numBoxes] = area.getUnion ((framePixels.toFloat() / physical).getSmallestIntegerContainer());
-        boxes[numBoxes++] = box;
-    }
-
-    if (numBoxes == 0)
-        return 0;
-
-    // Only the pedal's overlap with each creature is drawn again, so the creatures pass behind it.
-    auto* pedal = art.findLayer (pedalLayerName);
-    const auto pedalRect = layoutRect (pedalLayerName);
-    if (pedal != nullptr && ! pedalRect.isEmpty())
-    {
-        const auto pedalTarget = designToComponent (pedalRect) * physical;
-        const auto& pedalImage = scaledLayers.imageFor (*pedal, pixelScale, pedalTarget);
-
-        for (size_t i = 0; i < numBoxes; ++i)
-        {
-            const auto overlap = pedalRect.getIntersection (boxes[i]);
-            if (! overlap.isEmpty() && pedalImage.isValid())
-            {
-                const auto limit = CreatureMotion::smallestContainer (designToComponent (overlap)).expanded (pedalRedrawMargin);
-                compositor.addLayer (pedalImage, pedalTarget.getSmallestIntegerContainer().getPosition(),
-                                     (limit.toFloat() * physical).getSmallestIntegerContainer());
-            }
-        }
-    }
-
-    // A piece reaches past its creature as far as a tick's repaint does. Inside the opaque pedal
-    // the face already shows what covers the creature, so the pieces leave it out: a creature
-    // behind the pedal costs nothing there and changes no pixel, as a tick repaints nothing there.
-    const auto reach = juce::roundToInt (std::ceil (pieceReach * contentScale())) + dirtyMargin;
-    const auto hole = pedalHole();
-    int numPieces = 0;
-
-    for (size_t i = 0; i < numBoxes; ++i)
-    {
-        const auto area = areas[i].expanded (reach).getIntersection (fitted);
-        std::array<juce::Rectangle<int>, 4> around;
-        const auto numAround = CreatureMotion::subtractRectangle (area, hole, around);
-
-        for (int p = 0; p < numAround; ++p)
-            pieces[(size_t) numPieces++] = around[(size_t) p];
-    }
-
-    return numPieces;
-}
-
-void ZorbelEditor::drawCreatures (juce::Graphics& g, const CreaturePieces& pieces, int numPieces)
-{
-    const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto& face = faceImage (physical);
-
-    for (int i = 0; i < numPieces; ++i)
-    {
-        juce::Graphics::ScopedSaveState state (g);
-        if (g.reduceClipRegion (pieces[(size_t) i]))
-            compositor.draw (g, face, (g.getClipBounds().toFloat() * physical).getSmallestIntegerContainer());
-    }
-}
-
-juce::Rectangle<int> ZorbelEditor::pedalHole() const
-{
-    return designToComponent (layoutRect (pedalOpaqueName)).toNearestInt().reduced (holeInset);
-}
-
-int ZorbelEditor::creatureDirtyRects (double t0, double t1, DirtyRects& out) const
-{
-    if (! hasCreatureArt())
-        return 0;
-
-    const auto hole = pedalHole();
-    int count = 0;
-
-    for (int index = 0; index < numCreatures; ++index)
-    {
-        const auto swept = creatureRect (index, t0).getUnion (creatureRect (index, t1));
-        if (swept.isEmpty())
-            continue;
-
-        const auto area = CreatureMotion::smallestContainer (designToComponent (swept))
-                              .expanded (dirtyMargin)
-                              .getIntersection (fittedBounds());
-        if (area.isEmpty())
-            continue;
-
-        std::array<juce::Rectangle<int>, 4> parts;
-        const auto numParts = CreatureMotion::subtractRectangle (area, hole, parts);
-        for (int i = 0; i < numParts; ++i)
-            out[(size_t) count++] = parts[(size_t) i];
-    }
-
-    return count;
+    CreatureScene::DirtyRects dirty;
+    const auto count = creatures.dirtyRects (t0, t1, dirty);
+    for (int i = 0; i < count; ++i)
+        repaint (dirty[(size_t) i]);
 }

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "editor/CreatureFrames.h"
+#include "editor/CreatureScene.h"
 #include "editor/ZorbelModeToggle.h"
 #include "kit/EditorBase.h"
 #include "kit/Knob.h"
-#include "kit/LayerCompositor.h"
 
 #include <array>
 #include <functional>
@@ -61,10 +60,6 @@ public:
 
     static VectorLayout vectorLayout (juce::Rectangle<int> contentArea);
 
-    static constexpr int numCreatures = 2;
-    static constexpr int maxDirtyRects = 8;
-    using DirtyRects = std::array<juce::Rectangle<int>, maxDirtyRects>;
-
     explicit ZorbelEditor (ZorbelProcessor& processor);
 
     /** The same face drawn from other art; without a panel and a knob layout it is the vector face. */
@@ -94,51 +89,25 @@ public:
 
     bool hasCreatureArt() const;
 
-    /** Where creature 0 (the rattail) or 1 (the jellyfish) is shown at time t, as a transform of
-        its layout rectangle in design pixels; false while it is not shown.
-    */
-    bool creatureTransform (int index, double t, juce::AffineTransform& out) const;
-
-    /** The creature's bounding box at time t in design pixels; empty while it is not shown. */
-    juce::Rectangle<float> creatureRect (int index, double t) const;
-
-    static constexpr int maxCreaturePieces = numCreatures * 4;
-    using CreaturePieces = std::array<juce::Rectangle<int>, maxCreaturePieces>;
-
-    /** Readies the creatures at the current motion time, and the pedal again over them, for
-        drawCreatures; returns the number of pieces of the editor (editor pixels) they are drawn in.
-    */
-    int placeCreatures (const juce::Graphics& g, float pixelScale, CreaturePieces& pieces);
-
-    /** Draws the pieces whole: the face, the creatures and the pedal over them. */
-    void drawCreatures (juce::Graphics& g, const CreaturePieces& pieces, int numPieces);
-
-    /** The editor rectangles to repaint when the creatures move from t0 to t1; returns how many. */
-    int creatureDirtyRects (double t0, double t1, DirtyRects& out) const;
-
-    /** A design rectangle in editor pixels, unrounded. */
-    juce::Rectangle<float> designToComponent (juce::Rectangle<float> design) const;
+    /** The creatures' places, repaints and composition. */
+    const CreatureScene& getCreatures() const noexcept { return creatures; }
 
     double getMotionSeconds() const noexcept { return motionSeconds; }
     const juce::Timer& getMotionTimer() const noexcept { return motionTimer; }
 
 private:
     juce::Rectangle<float> layoutRect (const juce::String& name) const;
-    juce::Rectangle<int> layoutToComponent (const juce::String& name) const;
     void repaintLayout (const juce::String& name);
     void drawLayer (juce::Graphics& g, const juce::String& name, float pixelScale);
+    void repaintCreatureMoves (double t0, double t1);
     void restartMotionTimer (bool fast);
     void layoutWithArt();
 
     /** isShowing, with the window's minimised state asked only every few ticks while moving fast. */
     bool isOnScreen();
 
-    /** Where the pedal hides everything behind it, in editor pixels, a little inside its edge. */
-    juce::Rectangle<int> pedalHole() const;
-
     MotionTimer motionTimer { *this };
-    CreatureFrames creatureFrames;
-    vx::LayerCompositor compositor;
+    CreatureScene creatures { *this };
     double startSeconds = 0.0;
     double motionSeconds = 0.0;
     bool motionFrozen = false;

@@ -1,6 +1,7 @@
 #include "editor/ZorbelModeToggle.h"
 
 #include "editor/FocusRing.h"
+#include "kit/KeyboardFocus.h"
 #include "kit/ControlParameterIndex.h"
 #include "kit/Palette.h"
 
@@ -199,13 +200,15 @@ bool ZorbelModeToggle::keyPressed (const juce::KeyPress& key)
     return false;
 }
 
-void ZorbelModeToggle::focusGained (FocusChangeType)
+void ZorbelModeToggle::focusGained (FocusChangeType cause)
 {
+    vx::KeyboardFocus::gained (*this, cause);
     repaint();
 }
 
 void ZorbelModeToggle::focusLost (FocusChangeType)
 {
+    vx::KeyboardFocus::lost (*this);
     repaint();
 }
 
@@ -229,7 +232,7 @@ void ZorbelModeToggle::paint (juce::Graphics& g)
         }
     }
 
-    if (hasKeyboardFocus (false))
+    if (vx::KeyboardFocus::showsRing (*this))
         drawFocusRing (g, bounds);
 }
 

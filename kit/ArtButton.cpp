@@ -26,11 +26,11 @@ namespace
     }
 } // namespace
 
-ArtButton::ArtButton (const juce::String& text)
-    : juce::TextButton (text)
+ArtButton::ArtButton (const juce::String& caption)
+    : juce::TextButton (caption)
 {
-    setTitle (text);
-    setDescription (text);
+    setTitle (caption);
+    setDescription (caption);
 }
 
 ArtButton::~ArtButton() = default;

@@ -14,7 +14,7 @@ struct ArtSet;
 class ArtButton : public juce::TextButton
 {
 public:
-    explicit ArtButton (const juce::String& text);
+    explicit ArtButton (const juce::String& caption);
     ~ArtButton() override;
 
     /** Captions the button with frame index of a "words" layer of that many frames; a negative

@@ -4,6 +4,7 @@
 #include "kit/ArtStoreCache.h"
 #include "kit/ControlParameterIndex.h"
 #include "kit/Fonts.h"
+#include "kit/KeyboardFocus.h"
 #include "kit/Palette.h"
 
 namespace vx
@@ -128,16 +129,25 @@ float EditorBase::contentScale() const
     return (float) fittedBounds().getWidth() / (float) designWidth;
 }
 
-juce::Rectangle<int> EditorBase::layoutToBounds (const juce::String& name, juce::Rectangle<float> fallback) const
+juce::Rectangle<float> EditorBase::designToComponent (juce::Rectangle<float> design) const
 {
     const auto fitted = fittedBounds();
     const auto scale = contentScale();
-    const auto r = art.manifest.layoutRect (name, fallback);
+    return { (float) fitted.getX() + design.getX() * scale,
+             (float) fitted.getY() + design.getY() * scale,
+             design.getWidth() * scale,
+             design.getHeight() * scale };
+}
 
-    return { fitted.getX() + juce::roundToInt (r.getX() * scale),
-             fitted.getY() + juce::roundToInt (r.getY() * scale),
-             juce::roundToInt (r.getWidth() * scale),
-             juce::roundToInt (r.getHeight() * scale) };
+juce::AffineTransform EditorBase::designToComponentTransform() const
+{
+    const auto fitted = fittedBounds();
+    return juce::AffineTransform::scale (contentScale()).translated ((float) fitted.getX(), (float) fitted.getY());
+}
+
+juce::Rectangle<int> EditorBase::layoutToBounds (const juce::String& name, juce::Rectangle<float> fallback) const
+{
+    return designToComponent (art.manifest.layoutRect (name, fallback)).toNearestInt();
 }
 
 juce::Rectangle<int> EditorBase::contentArea() const
@@ -205,15 +215,38 @@ void EditorBase::paint (juce::Graphics& g)
     const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
     const auto& image = faceImage (physical);
 
+    if (image.isNull())
+    {
+        // Above the cache's limit: the clip keeps the work to what is asked.
+        paintFace (g);
+        return;
+    }
+
     // Whole physical pixels: the renderer copies the face.
     g.drawImageTransformed (image, juce::AffineTransform::scale (1.0f / physical));
 }
 
+juce::Rectangle<int> EditorBase::facePixels (float physicalScale) const
+{
+    return (getLocalBounds().toFloat() * physicalScale).getSmallestIntegerContainer();
+}
+
+bool EditorBase::faceFitsCache (juce::Rectangle<int> pixels) const
+{
+    return (juce::int64) pixels.getWidth() * pixels.getHeight() <= faceCacheLimit;
+}
+
+void EditorBase::setFaceCacheLimit (juce::int64 maxPixels)
+{
+    faceCacheLimit = maxPixels;
+    face = {};
+}
+
 const juce::Image& EditorBase::faceImage (float physicalScale)
 {
-    const auto pixels = (getLocalBounds().toFloat() * physicalScale).getSmallestIntegerContainer();
+    const auto pixels = facePixels (physicalScale);
 
-    if (art.panel == nullptr || pixels.isEmpty())
+    if (art.panel == nullptr || pixels.isEmpty() || ! faceFitsCache (pixels))
     {
         face = {};
         return face;
@@ -229,6 +262,24 @@ const juce::Image& EditorBase::faceImage (float physicalScale)
     g.addTransform (juce::AffineTransform::scale (physicalScale));
     paintFace (g);
     return face;
+}
+
+juce::Image EditorBase::faceArea (float physicalScale, juce::Rectangle<int> area)
+{
+    area = area.getIntersection (facePixels (physicalScale));
+
+    if (art.panel == nullptr || area.isEmpty())
+        return {};
+
+    const auto& whole = faceImage (physicalScale);
+    if (whole.isValid())
+        return whole.getClippedImage (area);
+
+    juce::Image patch (juce::Image::RGB, area.getWidth(), area.getHeight(), false);
+    juce::Graphics g (patch);
+    g.addTransform (juce::AffineTransform::scale (physicalScale).translated ((float) -area.getX(), (float) -area.getY()));
+    paintFace (g);
+    return patch;
 }
 
 void EditorBase::paintFace (juce::Graphics& g)
@@ -438,6 +489,20 @@ EditorBase::LogoBadge::LogoBadge()
 
 EditorBase::LogoBadge::~LogoBadge() = default;
 
+void EditorBase::LogoBadge::focusGained (FocusChangeType cause)
+{
+    juce::Button::focusGained (cause);
+    KeyboardFocus::gained (*this, cause);
+    repaint();
+}
+
+void EditorBase::LogoBadge::focusLost (FocusChangeType cause)
+{
+    juce::Button::focusLost (cause);
+    KeyboardFocus::lost (*this);
+    repaint();
+}
+
 void EditorBase::LogoBadge::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)
 {
     auto* layer = art != nullptr ? art->findLayer (logoLayer) : nullptr;
@@ -458,7 +523,7 @@ void EditorBase::LogoBadge::paintButton (juce::Graphics& g, bool shouldDrawButto
         g.fillEllipse (area);
     }
 
-    if (hasKeyboardFocus (false))
+    if (KeyboardFocus::showsRing (*this))
     {
         g.setColour (Palette::accent);
         g.drawEllipse (area.reduced (1.0f), focusRingThickness);

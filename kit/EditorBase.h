@@ -51,7 +51,13 @@ public:
     /** Editor pixels per design pixel. */
     float contentScale() const;
 
-    /** The manifest's "layout." rectangle of that name, or the fallback, in editor pixels. */
+    /** A design rectangle in editor pixels, unrounded: the one mapping from design to editor. */
+    juce::Rectangle<float> designToComponent (juce::Rectangle<float> design) const;
+
+    /** The same mapping as a transform, for drawing. */
+    juce::AffineTransform designToComponentTransform() const;
+
+    /** The manifest's "layout." rectangle of that name, or the fallback, in editor pixels, rounded. */
     juce::Rectangle<int> layoutToBounds (const juce::String& name, juce::Rectangle<float> fallback) const;
 
     juce::Rectangle<int> contentArea() const;
@@ -85,11 +91,27 @@ public:
     void releaseDecodedArt();
     void paintBackdrop (juce::Graphics& g);
 
+    /** The most physical pixels the face is cached for (a window filling a 5K display, about
+        48 MB). A larger window is painted directly instead: caching it would take hundreds of
+        megabytes, repainted at every step of a window drag.
+    */
+    static constexpr juce::int64 maxCachedFacePixels = 16 * 1024 * 1024;
+
     /** Everything paint() draws from the art (ink, backdrop, panel and lettering) over the whole
         editor in physical pixels, opaque; painted once per size and pixel scale, so that a paint
-        copies it instead of filling and resampling layers. Null without a panel layer.
+        copies it instead of filling and resampling layers. Null without a panel layer, and above
+        the cache's limit.
     */
     const juce::Image& faceImage (float physicalScale);
+
+    /** The face's pixels over area (physical pixels, within the editor), with the area's top-left
+        at the image's: a view of the cached face, or above the cache's limit that area painted.
+        Null without a panel layer.
+    */
+    juce::Image faceArea (float physicalScale, juce::Rectangle<int> area);
+
+    /** Lowers or raises the cache's limit, in physical pixels. */
+    void setFaceCacheLimit (juce::int64 maxPixels);
 
     struct LogoBadge : public juce::Button
     {
@@ -97,6 +119,8 @@ public:
         ~LogoBadge() override;
 
         void paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown) override;
+        void focusGained (FocusChangeType cause) override;
+        void focusLost (FocusChangeType cause) override;
 
         /** Not owned: the editor's art set. */
         ArtSet* art = nullptr;
@@ -110,6 +134,8 @@ private:
     static juce::Array<juce::Rectangle<int>> candidateUserAreas();
     void paintTitleBand (juce::Graphics& g, juce::Rectangle<int> fitted);
     void paintFace (juce::Graphics& g);
+    juce::Rectangle<int> facePixels (float physicalScale) const;
+    bool faceFitsCache (juce::Rectangle<int> pixels) const;
 
     std::unique_ptr<AboutPanel> aboutPanel;
     std::shared_ptr<ArtStoreCache> artCache;
@@ -126,6 +152,7 @@ private:
     LookAndFeel lookAndFeel;
     juce::Image face;
     float facePhysicalScale = 0.0f;
+    juce::int64 faceCacheLimit = maxCachedFacePixels;
     int designWidth = 0;
     int designHeight = 0;
 

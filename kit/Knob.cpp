@@ -3,6 +3,7 @@
 #include "kit/ArtSet.h"
 #include "kit/ControlParameterIndex.h"
 #include "kit/Fonts.h"
+#include "kit/KeyboardFocus.h"
 #include "kit/LookAndFeel.h"
 
 #include <cmath>
@@ -91,6 +92,7 @@ bool Knob::Dial::keyPressed (const juce::KeyPress& key)
 void Knob::Dial::focusGained (FocusChangeType cause)
 {
     juce::Slider::focusGained (cause);
+    KeyboardFocus::gained (*this, cause);
     if (auto* knob = getParentComponent())
         knob->repaint();
 }
@@ -98,6 +100,7 @@ void Knob::Dial::focusGained (FocusChangeType cause)
 void Knob::Dial::focusLost (FocusChangeType cause)
 {
     juce::Slider::focusLost (cause);
+    KeyboardFocus::lost (*this);
     if (auto* knob = getParentComponent())
         knob->repaint();
 }
@@ -247,7 +250,7 @@ void Knob::updateReadout()
 
 void Knob::paintOverChildren (juce::Graphics& g)
 {
-    if (drawFocusRing != nullptr && slider.hasKeyboardFocus (false))
+    if (drawFocusRing != nullptr && KeyboardFocus::showsRing (slider))
         drawFocusRing (g, getLocalBounds().toFloat());
 }
 

@@ -59,7 +59,7 @@ public:
 
     Dial slider;
 
-    /** Draws the focus ring over the knob's bounds while the slider has the keyboard focus; none
+    /** Draws the focus ring over the knob's bounds while the keyboard has brought the slider the focus; none
         is drawn while it is empty.
     */
     std::function<void (juce::Graphics&, juce::Rectangle<float>)> drawFocusRing;

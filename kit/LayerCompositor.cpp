@@ -73,9 +73,9 @@ bool LayerCompositor::addLayer (const juce::Image& image, juce::Point<int> origi
     return true;
 }
 
-juce::Image LayerCompositor::compose (const juce::Image& face, juce::Rectangle<int> area)
+juce::Image LayerCompositor::compose (const juce::Image& face, juce::Point<int> faceOrigin, juce::Rectangle<int> area)
 {
-    area = area.getIntersection (face.getBounds());
+    area = area.getIntersection (face.getBounds() + faceOrigin);
     if (area.isEmpty())
         return {};
 
@@ -84,7 +84,8 @@ juce::Image LayerCompositor::compose (const juce::Image& face, juce::Rectangle<i
                              juce::jmax (patch.getHeight(), area.getHeight()), false);
 
     {
-        const juce::Image::BitmapData source (face, area.getX(), area.getY(), area.getWidth(), area.getHeight());
+        const juce::Image::BitmapData source (face, area.getX() - faceOrigin.getX(), area.getY() - faceOrigin.getY(),
+                                              area.getWidth(), area.getHeight());
         juce::Image::BitmapData dest (patch, 0, 0, area.getWidth(), area.getHeight(), juce::Image::BitmapData::writeOnly);
         copyFace (source, dest);
     }
@@ -110,15 +111,16 @@ juce::Image LayerCompositor::compose (const juce::Image& face, juce::Rectangle<i
     return patch.getClippedImage ({ 0, 0, area.getWidth(), area.getHeight() });
 }
 
-void LayerCompositor::draw (juce::Graphics& g, const juce::Image& face, juce::Rectangle<int> area)
+void LayerCompositor::draw (juce::Graphics& g, const juce::Image& face, juce::Point<int> faceOrigin,
+                            juce::Rectangle<int> area)
 {
-    const auto composed = compose (face, area);
+    const auto composed = compose (face, faceOrigin, area);
     if (composed.isNull())
         return;
 
     // Whole physical pixels: the renderer copies the patch.
     const auto physical = g.getInternalContext().getPhysicalPixelScaleFactor();
-    const auto origin = area.getIntersection (face.getBounds()).getPosition();
+    const auto origin = area.getIntersection (face.getBounds() + faceOrigin).getPosition();
     g.drawImageTransformed (composed, juce::AffineTransform::translation ((float) origin.getX(), (float) origin.getY())
                                           .scaled (1.0f / physical));
 }

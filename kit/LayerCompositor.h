@@ -30,12 +30,14 @@ public:
     int getNumLayers() const noexcept { return numLayers; }
 
     /** The face under area (clipped to the face) with the layers over it; null when that is empty.
-        The image is the compositor's own and changes at the next call.
+        The face's top-left pixel lies at faceOrigin. The image is the compositor's own and changes
+        at the next call.
     */
-    juce::Image compose (const juce::Image& face, juce::Rectangle<int> area);
+    juce::Image compose (const juce::Image& face, juce::Point<int> faceOrigin, juce::Rectangle<int> area);
+    juce::Image compose (const juce::Image& face, juce::Rectangle<int> area) { return compose (face, {}, area); }
 
     /** Composes area and draws it at area divided by the context's physical pixel scale. */
-    void draw (juce::Graphics& g, const juce::Image& face, juce::Rectangle<int> area);
+    void draw (juce::Graphics& g, const juce::Image& face, juce::Point<int> faceOrigin, juce::Rectangle<int> area);
 
 private:
     struct Layer

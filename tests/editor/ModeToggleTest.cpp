@@ -432,8 +432,18 @@ TEST_F (ModeToggleTest, RowsShowThePositionAndTheFocusRing)
     EXPECT_EQ (image.getPixelAt (8, 70), vx::Palette::accent);
     EXPECT_EQ (image.getPixelAt (8, 130), vx::Palette::edge);
 
-    TestWindow window { toggle };
+    // The ring shows only when the keyboard brings the focus: given directly, none.
+    juce::Component face;
+    face.setBounds (toggle.getBounds());
+    juce::TextButton before;
+    face.addAndMakeVisible (before);
+    face.addAndMakeVisible (toggle);
+    TestWindow window { face };
     ASSERT_TRUE (window.focus (toggle));
-    const auto focused = render (toggle);
-    EXPECT_NE (focused.getPixelAt (1, 90), image.getPixelAt (1, 90));
+    EXPECT_EQ (render (toggle).getPixelAt (1, 90), image.getPixelAt (1, 90));
+
+    ASSERT_TRUE (window.focus (before));
+    window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+    ASSERT_TRUE (toggle.hasKeyboardFocus (false));
+    EXPECT_NE (render (toggle).getPixelAt (1, 90), image.getPixelAt (1, 90));
 }

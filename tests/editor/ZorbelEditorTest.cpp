@@ -23,6 +23,20 @@ const juce::Point<float> footswitchCentre { 403.0f, 648.0f };
 // The footswitch below the lamp, which overlaps its top rows.
 const IntRect footswitchBelowLamp { 338, 600, 130, 117 };
 
+int largestChannelDifference (const juce::Image& a, const juce::Image& b)
+{
+    int largest = 0;
+    for (int y = 0; y < a.getHeight(); ++y)
+        for (int x = 0; x < a.getWidth(); ++x)
+        {
+            const auto p = a.getPixelAt (x, y);
+            const auto q = b.getPixelAt (x, y);
+            largest = juce::jmax (largest, std::abs (p.getRed() - q.getRed()), std::abs (p.getGreen() - q.getGreen()),
+                                  std::abs (p.getBlue() - q.getBlue()));
+        }
+    return largest;
+}
+
 const juce::StringArray switchedOff { "begin on", "on Off", "end on" };
 const juce::StringArray switchedOn { "begin on", "on On", "end on" };
 
@@ -279,6 +293,49 @@ TEST_F (ZorbelEditorTest, TheKeyboardReachesEveryControlDownTheFace)
     EXPECT_EQ (knob().slider.getValue(), before);
 }
 
+TEST_F (ZorbelEditorTest, OnlyTheKeyboardBringsAFocusRingAndOnlyWhereTheFocusIs)
+{
+    TestWindow window { *editor };
+    editor->freezeMotion (0.0);
+    window.click (footswitchCentre);
+    dispatchPendingMessages();
+    juce::Component::unfocusAllComponents();
+    const auto unfocused = render (*editor);
+
+    // A click into a host's plug-in window gives the window the focus, and JUCE hands it on to
+    // the first control: the toggle holds it, and shows no ring for it.
+    for (int attempt = 0; attempt < 200 && ! toggle().hasKeyboardFocus (false); ++attempt)
+    {
+        window.window().grabKeyboardFocus();
+        dispatchPendingMessages();
+        juce::Thread::sleep (10);
+    }
+    ASSERT_TRUE (toggle().hasKeyboardFocus (false));
+    EXPECT_TRUE (samePixels (unfocused, render (*editor), editor->getLocalBounds()));
+
+    // Tab and Shift-Tab: a ring on the control with the focus, none on the one it left.
+    const auto ringBand = [] (juce::Component& c) { return c.getBounds().withHeight (3); };
+    window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+    ASSERT_TRUE (knob().slider.hasKeyboardFocus (false));
+    auto shown = render (*editor);
+    EXPECT_FALSE (samePixels (unfocused, shown, ringBand (knob())));
+    EXPECT_TRUE (samePixels (unfocused, shown, toggle().getBounds()));
+
+    window.pressKey (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0));
+    ASSERT_TRUE (toggle().hasKeyboardFocus (false));
+    shown = render (*editor);
+    EXPECT_FALSE (samePixels (unfocused, shown, ringBand (toggle())));
+    EXPECT_TRUE (samePixels (unfocused, shown, knob().getBounds()));
+
+    // The window loses the focus and gets it back: the toggle has it again, ring and all.
+    auto& peer = *window.window().getPeer();
+    peer.handleFocusLoss();
+    EXPECT_TRUE (samePixels (unfocused, render (*editor), toggle().getBounds()));
+    peer.handleFocusGain();
+    ASSERT_TRUE (toggle().hasKeyboardFocus (false));
+    EXPECT_TRUE (samePixels (shown, render (*editor), editor->getLocalBounds()));
+}
+
 TEST_F (ZorbelEditorTest, TheWholeLogoBadgeOpensTheAboutPanel)
 {
     for (const auto& [width, height] : { std::pair { 960, 854 }, std::pair { 1440, 1281 } })
@@ -384,9 +441,13 @@ TEST_F (ZorbelEditorTest, AClickAsksForTheOtherStateAsOneGesture)
 TEST_F (ZorbelEditorTest, TheFootswitchShowsKeyboardFocusAndTakesReturn)
 {
     TestWindow window { *editor };
+    editor->freezeMotion (0.0);
+    juce::Component::unfocusAllComponents();
     const auto unfocused = render (*editor);
 
-    ASSERT_TRUE (window.focus (footswitch()));
+    ASSERT_TRUE (window.focus (knob().slider));
+    window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+    ASSERT_TRUE (footswitch().hasKeyboardFocus (false));
     const auto focused = render (*editor);
     const auto bounds = footswitch().getBounds();
     EXPECT_FALSE (samePixels (unfocused, focused, bounds.withHeight (3)));
@@ -535,8 +596,19 @@ TEST (ZorbelFootswitch, VectorDrawingShowsTheState)
     EXPECT_EQ (off.getPixelAt (8, 20), vx::Palette::edge);
     EXPECT_EQ (off.getPixelAt (1, 20).getAlpha(), 0);
 
-    TestWindow window { footswitch };
+    // The ring shows when the keyboard brings the focus, not when it is given directly.
+    juce::Component face;
+    face.setBounds (footswitch.getBounds());
+    juce::TextButton before;
+    face.addAndMakeVisible (before);
+    face.addAndMakeVisible (footswitch);
+    TestWindow window { face };
     ASSERT_TRUE (window.focus (footswitch));
+    EXPECT_EQ (render (footswitch).getPixelAt (1, 20).getAlpha(), 0);
+
+    ASSERT_TRUE (window.focus (before));
+    window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+    ASSERT_TRUE (footswitch.hasKeyboardFocus (false));
     EXPECT_NE (render (footswitch).getPixelAt (1, 20).getAlpha(), 0);
 }
 
@@ -569,5 +641,44 @@ TEST (ZorbelResources, LookupByGeneratedName)
         size = -1;
         EXPECT_EQ (BinaryData::getNamedResource (missing, size), nullptr);
         EXPECT_EQ (size, 0);
+    }
+}
+
+TEST_F (ZorbelEditorTest, AboveTheFaceCacheLimitThePaintIsTheSameWithNoWholeWindowImage)
+{
+    // The creatures are out, one of them half behind the pedal, so their pieces take the face's
+    // pixels from wherever the face comes from.
+    const auto paintAt = [this] (float scale)
+    {
+        const auto pixels = (editor->getLocalBounds().toFloat() * scale).getSmallestIntegerContainer();
+        juce::Image image (juce::Image::RGB, pixels.getWidth(), pixels.getHeight(), true);
+        juce::Graphics g (image);
+        g.addTransform (juce::AffineTransform::scale (scale));
+        editor->paintEntireComponent (g, false);
+        return image;
+    };
+
+    for (const auto& [width, height, scale] : { std::tuple { 960, 854, 1.0f }, std::tuple { 1100, 854, 1.25f },
+                                                std::tuple { 1440, 1281, 1.5f }, std::tuple { 960, 854, 2.0f } })
+    {
+        SCOPED_TRACE (juce::String (width) + " at " + juce::String (scale));
+        editor->setSize (width, height);
+        editor->freezeMotion (5.0);
+
+        const auto cached = paintAt (scale);
+        ASSERT_TRUE (editor->faceImage (scale).isValid());
+
+        const auto pixels = cached.getBounds();
+        editor->setFaceCacheLimit ((juce::int64) pixels.getWidth() * pixels.getHeight() - 1);
+        const auto direct = paintAt (scale);
+        EXPECT_TRUE (editor->faceImage (scale).isNull());
+        // JUCE's resampler steps across each span of the clip from its start, so a face painted
+        // under a clip may round a channel otherwise: at fractional scales by two levels at most.
+        if (scale == std::floor (scale))
+            EXPECT_TRUE (samePixels (cached, direct, pixels));
+        else
+            EXPECT_LE (largestChannelDifference (cached, direct), 2);
+
+        editor->setFaceCacheLimit (vx::EditorBase::maxCachedFacePixels);
     }
 }

@@ -59,6 +59,16 @@ TEST_F (EditorBaseTest, FitsDesignCanvasAndPlacesBadgeAndContent)
         EXPECT_EQ (editor.laidOut, c.content);
         EXPECT_TRUE (badge->isVisible());
         EXPECT_EQ (badge->getBounds(), c.logo);
+
+        // The rectangle and the transform are one mapping.
+        const juce::Rectangle<float> design { 557.0f, 110.5f, 183.0f, 183.25f };
+        const auto mapped = editor.designToComponent (design);
+        const auto transformed = design.transformedBy (editor.designToComponentTransform());
+        EXPECT_NEAR (mapped.getX(), transformed.getX(), 1e-3f);
+        EXPECT_NEAR (mapped.getY(), transformed.getY(), 1e-3f);
+        EXPECT_NEAR (mapped.getRight(), transformed.getRight(), 1e-3f);
+        EXPECT_NEAR (mapped.getBottom(), transformed.getBottom(), 1e-3f);
+        EXPECT_EQ (mapped.getX(), (float) c.fitted.getX() + 557.0f * c.scale);
     }
 }
 
@@ -157,6 +167,30 @@ TEST_F (EditorBaseTest, PaintsTheFaceAtEachPhysicalPixelScale)
     EXPECT_EQ (twice.getPixelAt (1200, 800), panelColour);
     EXPECT_EQ (twice.getPixelAt (2300, 1700), vx::Palette::ink);
     EXPECT_TRUE (editor.art.panel->entries[2].image.isValid());
+}
+
+TEST_F (EditorBaseTest, TheLargestWindowOnADenseDisplayKeepsNoWholeWindowImage)
+{
+    TestEditor editor (processor, backdropArt (table), 960, 854);
+    editor.setSize (960, 854);
+    EXPECT_TRUE (editor.faceImage (2.0f).isValid());
+
+    // The largest window at two physical pixels per pixel would be 384 MB: a paint asked for a
+    // corner of it paints that corner and caches nothing.
+    editor.setSize (6000, 5338);
+    const juce::Rectangle<int> corner { 0, 0, 40, 30 };
+    juce::Image image (juce::Image::RGB, 80, 60, true);
+    {
+        juce::LowLevelGraphicsSoftwareRenderer context (image, {}, corner * 2);
+        juce::Graphics g (context);
+        g.addTransform (juce::AffineTransform::scale (2.0f));
+        editor.paint (g);
+    }
+
+    EXPECT_TRUE (editor.faceImage (2.0f).isNull());
+    EXPECT_NE (image.getPixelAt (0, 0), juce::Colours::black);
+    EXPECT_NE (image.getPixelAt (79, 59), juce::Colours::black);
+    EXPECT_EQ (editor.faceArea (2.0f, { 11990, 10666, 20, 20 }).getBounds(), Rect (0, 0, 10, 10));
 }
 
 TEST_F (EditorBaseTest, PaintsBackdropWithVignetteOnlyWhenBarsAreWide)
@@ -384,8 +418,19 @@ TEST_F (EditorBaseTest, LogoBadgeShowsAFocusRingWhileItHasTheKeyboard)
 
     EXPECT_EQ (ringPixel(), logoColour);
 
-    TestWindow window (badge);
+    // Focus given directly, or by a click, shows no ring; Tab brings one.
+    juce::Component face;
+    face.setBounds (badge.getBounds());
+    juce::TextButton before;
+    face.addAndMakeVisible (before);
+    face.addAndMakeVisible (badge);
+    TestWindow window (face);
     ASSERT_TRUE (window.focus (badge));
+    EXPECT_EQ (ringPixel(), logoColour);
+
+    ASSERT_TRUE (window.focus (before));
+    window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+    ASSERT_TRUE (badge.hasKeyboardFocus (false));
 
     // Mostly the accent over the blue logo: the ring is 1.5 px wide around the badge's edge.
     const auto ring = ringPixel();

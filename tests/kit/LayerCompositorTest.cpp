@@ -63,6 +63,17 @@ bool samePixels (const juce::Image& composed, const juce::Image& expected, Rect 
                 return false;
     return true;
 }
+// One layer of clear to solid pixels over the face, and what the renderer draws of it.
+class LayerCompositorOneLayer : public ::testing::Test
+{
+protected:
+    LayerCompositorOneLayer() { compositor.addLayer (layers[0].image, layers[0].origin, layers[0].limit); }
+
+    const juce::Image under = face();
+    const std::vector<Layer> layers { { veil (juce::Colours::orange, 30, 20), { 5, 4 }, { 0, 0, 64, 48 } } };
+    const juce::Image expected = drawnByTheRenderer (under, layers);
+    vx::LayerCompositor compositor;
+};
 } // namespace
 
 TEST (LayerCompositor, ComposesThePixelsTheRendererDraws)
@@ -106,26 +117,38 @@ TEST (LayerCompositor, ComposesThePixelsTheRendererDraws)
     EXPECT_TRUE (compositor.compose (under, {}).isNull());
 }
 
-TEST (LayerCompositor, DrawsInWholePhysicalPixels)
+TEST_F (LayerCompositorOneLayer, DrawsInWholePhysicalPixels)
 {
-    const auto under = face();
-    const std::vector<Layer> layers { { veil (juce::Colours::orange, 30, 20), { 5, 4 }, { 0, 0, 64, 48 } } };
-    const auto expected = drawnByTheRenderer (under, layers);
 
-    vx::LayerCompositor compositor;
-    compositor.addLayer (layers[0].image, layers[0].origin, layers[0].limit);
-
-    // A context at two physical pixels per pixel draws the patch where it lies in physical pixels.
-    juce::Image canvas (juce::Image::RGB, 64, 48, true);
+    // At any physical pixel scale the patch lands on the physical pixels it was composed for,
+    // copied, not resampled: areas whose edges fall between logical pixels included.
+    for (const auto scale : { 2.0f, 1.25f, 1.5f })
     {
-        juce::Graphics g (canvas);
-        g.addTransform (juce::AffineTransform::scale (2.0f));
-        compositor.draw (g, under, { 3, 3, 31, 23 });
-    }
+        for (const auto area : { Rect { 3, 3, 31, 23 }, Rect { 5, 4, 30, 20 }, Rect { 1, 7, 62, 40 } })
+        {
+            SCOPED_TRACE (juce::String (scale) + " " + area.toString());
+            juce::Image canvas (juce::Image::RGB, 64, 48, true);
+            {
+                juce::Graphics g (canvas);
+                g.addTransform (juce::AffineTransform::scale (scale));
+                compositor.draw (g, under, {}, area);
+            }
 
-    EXPECT_TRUE (samePixels (canvas.getClippedImage ({ 3, 3, 31, 23 }), expected, { 3, 3, 31, 23 }));
-    EXPECT_EQ (canvas.getPixelAt (2, 2), juce::Colours::black);
-    EXPECT_EQ (canvas.getPixelAt (34, 26), juce::Colours::black);
+            EXPECT_TRUE (samePixels (canvas.getClippedImage (area), expected, area));
+            const auto outside = canvas.getBounds().getIntersection (area.expanded (1));
+            for (const auto corner : { outside.getTopLeft(), outside.getBottomRight() - juce::Point<int> (1, 1) })
+                EXPECT_EQ (canvas.getPixelAt (corner.getX(), corner.getY()), juce::Colours::black) << corner.toString();
+        }
+    }
+}
+
+TEST_F (LayerCompositorOneLayer, TheFaceMayBeAPatchOfTheWhole)
+{
+
+    const Rect patch { 10, 6, 30, 20 };
+    const auto composed = compositor.compose (under.getClippedImage (patch), patch.getPosition(), { 8, 8, 40, 10 });
+    ASSERT_EQ (composed.getBounds(), Rect (0, 0, 30, 10));
+    EXPECT_TRUE (samePixels (composed, expected, { 10, 8, 30, 10 }));
 }
 
 TEST (LayerCompositor, TakesOnlyWhatItCanBlend)
