@@ -22,7 +22,8 @@ constexpr int pumpRounds = 10;
 // A thread left running in an unloaded library wakes within this time (JUCE's timer thread waits
 // at most 100 ms, or 300 ms for a message it posted).
 constexpr int afterUnloadMs = 600;
-constexpr int maxMixAttempts = 50;
+constexpr int maxMixAttempts = 150;
+constexpr size_t ballastBlockSize = 32;
 
 // Folders that each hold a copy of the built bundle, removed again afterwards.
 class BundleCopies
@@ -119,16 +120,21 @@ struct HostedInstance
     std::unique_ptr<juce::AudioPluginInstance> instance;
 };
 
-// Which copy lilv takes each library from varies from run to run: a new host loads again until it
-// has taken the plug-in and its editor from different copies.
+// lilv takes the plug-in's library from the copy whose path sorts first, and the editor's from
+// whichever of the two copies' nodes it happened to allocate at the lower address. A new host loads
+// again, with small blocks of the nodes' size held in between to shift the heap, until it has taken
+// them from different copies.
 HostedInstance loadMixed (const BundleCopies& copies)
 {
+    std::vector<std::unique_ptr<char[]>> ballast;
     for (int attempt = 0; attempt < maxMixAttempts; ++attempt)
     {
         HostedInstance hosted;
         hosted.instance = loadFrom (*hosted.format, { copies.folder ("packaged"), copies.folder ("own") });
         if (hosted.instance == nullptr || ! BundleCopies::seesLoadedLibraries() || copies.loaded().size() == 2)
             return hosted;
+        hosted = {};
+        ballast.push_back (std::make_unique<char[]> (ballastBlockSize));
     }
     ADD_FAILURE() << "the host took the plug-in and its editor from the same copy " << maxMixAttempts << " times";
     return {};
