@@ -129,11 +129,12 @@ HostedInstance loadMixed (const BundleCopies& copies)
     std::vector<std::unique_ptr<char[]>> ballast;
     for (int attempt = 0; attempt < maxMixAttempts; ++attempt)
     {
-        HostedInstance hosted;
-        hosted.instance = loadFrom (*hosted.format, { copies.folder ("packaged"), copies.folder ("own") });
-        if (hosted.instance == nullptr || ! BundleCopies::seesLoadedLibraries() || copies.loaded().size() == 2)
-            return hosted;
-        hosted = {};
+        {
+            HostedInstance hosted;
+            hosted.instance = loadFrom (*hosted.format, { copies.folder ("packaged"), copies.folder ("own") });
+            if (hosted.instance == nullptr || ! BundleCopies::seesLoadedLibraries() || copies.loaded().size() == 2)
+                return hosted;
+        }
         ballast.push_back (std::make_unique<char[]> (ballastBlockSize));
     }
     ADD_FAILURE() << "the host took the plug-in and its editor from the same copy " << maxMixAttempts << " times";
