@@ -3,7 +3,7 @@
 // from one copy and the editor's from the other: each copy must stop what it started before the
 // host unloads it, while the other copy keeps processing.
 
-#include "PluginRenderer.h"
+#include "harness/PluginRenderer.h"
 #include "support/MessagePump.h"
 
 #include <gtest/gtest.h>
