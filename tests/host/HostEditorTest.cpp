@@ -1,8 +1,8 @@
 // The editor opened and closed again and again while the audio thread automates every parameter.
 
+#include "host/EditorCycle.h"
 #include "host/HostedFormat.h"
 #include "host/RepeatingThread.h"
-#include "support/MessagePump.h"
 
 #include <atomic>
 #include <memory>
@@ -12,18 +12,8 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int automationStep = 32;
 constexpr int openings = 2;
-constexpr int pumpRounds = 10;
 
 class HostEditor : public HostedFormatTest {};
-
-void pumpMessages()
-{
-    for (int round = 0; round < pumpRounds; ++round)
-    {
-        dispatchPendingMessages();
-        juce::Thread::sleep (5);
-    }
-}
 } // namespace
 
 TEST_P (HostEditor, OpensAndClosesWhileParametersAreAutomated)
@@ -47,17 +37,7 @@ TEST_P (HostEditor, OpensAndClosesWhileParametersAreAutomated)
         uncleanSamples += countUnclean (block);
     });
 
-    for (int opening = 0; opening < openings; ++opening)
-    {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (instance->createEditorIfNeeded());
-        ASSERT_NE (editor, nullptr);
-        editor->setVisible (true);
-        editor->addToDesktop (0);
-        pumpMessages();
-        EXPECT_TRUE (editor->isShowing());
-        editor.reset();
-        pumpMessages();
-    }
+    openAndCloseEditor (*instance, openings);
 
     audio.reset();
     EXPECT_EQ (uncleanSamples.load(), 0);

@@ -4,7 +4,7 @@
 // host unloads it, while the other copy keeps processing.
 
 #include "harness/PluginRenderer.h"
-#include "support/MessagePump.h"
+#include "host/EditorCycle.h"
 
 #include <gtest/gtest.h>
 
@@ -18,7 +18,6 @@ namespace
 constexpr double rate = 48000.0;
 constexpr int blockSize = 64;
 constexpr int openings = 2;
-constexpr int pumpRounds = 10;
 // A thread left running in an unloaded library wakes within this time (JUCE's timer thread waits
 // at most 100 ms, or 300 ms for a message it posted).
 constexpr int afterUnloadMs = 600;
@@ -141,36 +140,6 @@ HostedInstance loadMixed (const BundleCopies& copies)
     return {};
 }
 
-void pumpFor (int milliseconds)
-{
-    const auto end = juce::Time::getMillisecondCounter() + (juce::uint32) milliseconds;
-    do
-    {
-        dispatchPendingMessages();
-        juce::Thread::sleep (5);
-    } while (juce::Time::getMillisecondCounter() < end);
-}
-
-void pumpMessages()
-{
-    pumpFor (pumpRounds * 5);
-}
-
-void openAndCloseEditor (juce::AudioPluginInstance& instance)
-{
-    for (int opening = 0; opening < openings; ++opening)
-    {
-        std::unique_ptr<juce::AudioProcessorEditor> editor (instance.createEditorIfNeeded());
-        ASSERT_NE (editor, nullptr);
-        editor->setVisible (true);
-        editor->addToDesktop (0);
-        pumpMessages();
-        EXPECT_TRUE (editor->isShowing());
-        editor.reset();
-        pumpMessages();
-    }
-}
-
 // Runs a sine through an instance block by block on a thread of its own until stopped, counting
 // output samples that are not finite and blocks that came out silent.
 class AudioThread
@@ -237,20 +206,20 @@ TEST_P (HostTwoCopies, OneCopyUnloadsWhileTheOtherKeepsProcessing)
     ASSERT_NE (mixed.instance, nullptr);
 
     AudioThread audio (*kept);
-    openAndCloseEditor (*kept);
-    openAndCloseEditor (*mixed.instance);
-    openAndCloseEditor (*kept);
+    openAndCloseEditor (*kept, openings);
+    openAndCloseEditor (*mixed.instance, openings);
+    openAndCloseEditor (*kept, openings);
 
     mixed.instance.reset();
-    pumpFor (afterUnloadMs);
+    pumpMessagesFor (afterUnloadMs);
     if (BundleCopies::seesLoadedLibraries())
     {
         EXPECT_EQ (copies.loaded(), (std::set<juce::String> { keptName }));
     }
 
     const auto blocksBefore = audio.blocks();
-    openAndCloseEditor (*kept);
-    pumpFor (afterUnloadMs);
+    openAndCloseEditor (*kept, openings);
+    pumpMessagesFor (afterUnloadMs);
     EXPECT_GT (audio.blocks(), blocksBefore);
 
     audio.stop();

@@ -14,22 +14,15 @@ if(NOT EXISTS "${OBJECT}")
     message(FATAL_ERROR "no object to check: '${OBJECT}'")
 endif()
 
-execute_process(COMMAND "${NM}" -C --defined-only "${OBJECT}"
-    OUTPUT_VARIABLE table ERROR_VARIABLE errors RESULT_VARIABLE result)
-if(NOT result EQUAL 0)
-    message(FATAL_ERROR "${NM} cannot read ${OBJECT}: ${errors}")
-endif()
+include("${CMAKE_CURRENT_LIST_DIR}/SymbolTable.cmake")
+zorbel_read_symbols("${OBJECT}" -C --defined-only)
 
 set(found "")
 set(problems "")
-string(REGEX MATCHALL "[^\n]+" lines "${table}")
-foreach(line IN LISTS lines)
-    if(NOT line MATCHES "^[0-9a-fA-F]* *([A-Za-z?-]) (.+)$")
-        list(APPEND problems "unreadable line: ${line}")
-        continue()
-    endif()
-    set(type "${CMAKE_MATCH_1}")
-    set(name "${CMAKE_MATCH_2}")
+foreach(line IN LISTS unreadable)
+    list(APPEND problems "unreadable line: ${line}")
+endforeach()
+foreach(type name IN ZIP_LISTS symbol_types symbol_names)
     # Lower case is local to the object, but for GNU unique symbols and weak definitions. The
     # compiler's pointer to the exception personality routine is the same data in every object.
     if(type MATCHES "^[a-hj-tx-z?-]$" OR name MATCHES "^DW\\.ref\\.__gxx_personality_v0$")

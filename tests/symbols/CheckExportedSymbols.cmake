@@ -7,25 +7,19 @@
 
 cmake_minimum_required(VERSION 3.22)
 
+include("${CMAKE_CURRENT_LIST_DIR}/SymbolTable.cmake")
+
 set(failures "")
 
 function(check_exports binary)
     set(expected ${ARGN})
-    execute_process(COMMAND "${NM}" -D --defined-only "${binary}"
-        OUTPUT_VARIABLE table ERROR_VARIABLE errors RESULT_VARIABLE result)
-    if(NOT result EQUAL 0)
-        message(FATAL_ERROR "${NM} cannot read ${binary}: ${errors}")
-    endif()
+    zorbel_read_symbols("${binary}" -D --defined-only)
     set(found "")
     set(problems "")
-    string(REGEX MATCHALL "[^\n]+" lines "${table}")
-    foreach(line IN LISTS lines)
-        if(NOT line MATCHES "^[0-9a-fA-F]* *([A-Za-z]) (.+)$")
-            list(APPEND problems "unreadable line: ${line}")
-            continue()
-        endif()
-        set(type "${CMAKE_MATCH_1}")
-        set(name "${CMAKE_MATCH_2}")
+    foreach(line IN LISTS unreadable)
+        list(APPEND problems "unreadable line: ${line}")
+    endforeach()
+    foreach(type name IN ZIP_LISTS symbol_types symbol_names)
         if(type STREQUAL "u")
             list(APPEND problems "GNU unique symbol: ${name}")
         elseif(name IN_LIST expected)
