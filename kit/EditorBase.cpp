@@ -491,16 +491,14 @@ EditorBase::LogoBadge::~LogoBadge() = default;
 
 void EditorBase::LogoBadge::focusGained (FocusChangeType cause)
 {
-    juce::Button::focusGained (cause);
     KeyboardFocus::gained (*this, cause);
-    repaint();
+    juce::Button::focusGained (cause);
 }
 
 void EditorBase::LogoBadge::focusLost (FocusChangeType cause)
 {
-    juce::Button::focusLost (cause);
     KeyboardFocus::lost (*this);
-    repaint();
+    juce::Button::focusLost (cause);
 }
 
 void EditorBase::LogoBadge::paintButton (juce::Graphics& g, bool shouldDrawButtonAsHighlighted, bool shouldDrawButtonAsDown)

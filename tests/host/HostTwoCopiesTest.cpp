@@ -5,13 +5,14 @@
 
 #include "harness/PluginRenderer.h"
 #include "host/EditorCycle.h"
+#include "host/RepeatingThread.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <set>
-#include <thread>
 
 namespace
 {
@@ -145,46 +146,42 @@ HostedInstance loadMixed (const BundleCopies& copies)
 class AudioThread
 {
 public:
-    explicit AudioThread (juce::AudioPluginInstance& instanceToRun)
-        : instance (instanceToRun), thread ([this] { run(); }) {}
-
-    ~AudioThread() { stop(); }
-
-    void stop()
+    explicit AudioThread (juce::AudioPluginInstance& instance)
+        : thread (std::make_unique<RepeatingThread> ([this, &instance] { runBlocks (instance); }))
     {
-        running = false;
-        if (thread.joinable())
-            thread.join();
     }
+
+    void stop() { thread.reset(); }
 
     int blocks() const { return numBlocks.load(); }
     int unclean() const { return numUnclean.load(); }
     int silent() const { return numSilent.load(); }
 
 private:
-    void run()
+    static juce::AudioBuffer<float> sineInput()
     {
-        juce::AudioBuffer<float> input (2, blockSize * 16);
-        for (int i = 0; i < input.getNumSamples(); ++i)
+        juce::AudioBuffer<float> sine (2, blockSize * 16);
+        for (int i = 0; i < sine.getNumSamples(); ++i)
             for (int channel = 0; channel < 2; ++channel)
-                input.setSample (channel, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 220.0 * i / rate));
-
-        while (running.load())
-        {
-            auto buffer = input;
-            zorbel::host::PluginRenderer::processInBlocks (instance, buffer, { blockSize });
-            for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
-                for (int i = 0; i < buffer.getNumSamples(); ++i)
-                    numUnclean += std::isfinite (buffer.getSample (channel, i)) ? 0 : 1;
-            numSilent += buffer.getMagnitude (0, buffer.getNumSamples()) > 0.0f ? 0 : 1;
-            ++numBlocks;
-        }
+                sine.setSample (channel, i, 0.5f * (float) std::sin (juce::MathConstants<double>::twoPi * 220.0 * i / rate));
+        return sine;
     }
 
-    juce::AudioPluginInstance& instance;
-    std::atomic<bool> running { true };
+    void runBlocks (juce::AudioPluginInstance& instance)
+    {
+        auto buffer = input;
+        zorbel::host::PluginRenderer::processInBlocks (instance, buffer, { blockSize });
+        for (int channel = 0; channel < buffer.getNumChannels(); ++channel)
+            for (int i = 0; i < buffer.getNumSamples(); ++i)
+                numUnclean += std::isfinite (buffer.getSample (channel, i)) ? 0 : 1;
+        numSilent += buffer.getMagnitude (0, buffer.getNumSamples()) > 0.0f ? 0 : 1;
+        ++numBlocks;
+    }
+
+    const juce::AudioBuffer<float> input = sineInput();
     std::atomic<int> numBlocks { 0 }, numUnclean { 0 }, numSilent { 0 };
-    std::thread thread;
+    // Last: stopped and joined before anything it reads goes.
+    std::unique_ptr<RepeatingThread> thread;
 };
 } // namespace
 

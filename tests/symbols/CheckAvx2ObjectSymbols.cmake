@@ -18,10 +18,6 @@ include("${CMAKE_CURRENT_LIST_DIR}/SymbolTable.cmake")
 zorbel_read_symbols("${OBJECT}" -C --defined-only)
 
 set(found "")
-set(problems "")
-foreach(line IN LISTS unreadable)
-    list(APPEND problems "unreadable line: ${line}")
-endforeach()
 foreach(type name IN ZIP_LISTS symbol_types symbol_names)
     # Lower case is local to the object, but for GNU unique symbols and weak definitions. The
     # compiler's pointer to the exception personality routine is the same data in every object.

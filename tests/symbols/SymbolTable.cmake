@@ -2,7 +2,7 @@
 #
 #   zorbel_read_symbols(<binary> <nm options>...)
 # sets, in the caller, `symbol_types` and `symbol_names` (one entry per symbol, in the same order)
-# and `unreadable` (the lines nm wrote in another form).
+# and starts its list of `problems` with the lines nm wrote in another form.
 
 function(zorbel_read_symbols binary)
     execute_process(COMMAND "${NM}" ${ARGN} "${binary}"
@@ -19,10 +19,10 @@ function(zorbel_read_symbols binary)
             list(APPEND types "${CMAKE_MATCH_1}")
             list(APPEND names "${CMAKE_MATCH_2}")
         else()
-            list(APPEND others "${line}")
+            list(APPEND others "unreadable line: ${line}")
         endif()
     endforeach()
     set(symbol_types "${types}" PARENT_SCOPE)
     set(symbol_names "${names}" PARENT_SCOPE)
-    set(unreadable "${others}" PARENT_SCOPE)
+    set(problems "${others}" PARENT_SCOPE)
 endfunction()
