@@ -3,12 +3,14 @@
 #include <juce_events/juce_events.h>
 
 #include <lv2/data-access/data-access.h>
+#include <lv2/instance-access/instance-access.h>
 #include <lv2/options/options.h>
 
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 
 // JUCE's own entry points, renamed where JUCE's LV2 client is compiled.
 extern "C" const LV2_Descriptor* zorbelJuceLv2Descriptor (uint32_t index);
@@ -16,13 +18,98 @@ extern "C" const LV2UI_Descriptor* zorbelJuceLv2uiDescriptor (uint32_t index);
 
 namespace
 {
+const LV2_Descriptor& jucePlugin()
+{
+    return *zorbelJuceLv2Descriptor (0);
+}
+
 const LV2UI_Descriptor& juceEditor()
 {
     return *zorbelJuceLv2uiDescriptor (0);
 }
 
-// Editors this copy runs, each holding this copy's JUCE initialised. Hosts create and delete
-// editors on their UI thread, but two hosts in one process may each have one.
+bool isUri (const char* uri, const char* expected)
+{
+    return uri != nullptr && std::strcmp (uri, expected) == 0;
+}
+
+const void* featureData (const LV2_Feature* const* features, const char* uri)
+{
+    for (auto* feature = features; feature != nullptr && *feature != nullptr; ++feature)
+        if (isUri ((*feature)->URI, uri))
+            return (*feature)->data;
+    return nullptr;
+}
+
+// Taken for every change of JUCE's initialisation count in this copy: plug-in instances made and
+// freed (JUCE's instances initialise it themselves), and the editors' own hold on it.
+std::mutex& lifetimeMutex()
+{
+    static std::mutex instance;
+    return instance;
+}
+
+// The plug-in instances this copy made, so an editor can tell its instance is one of them.
+class OwnInstances
+{
+public:
+    static LV2_Handle instantiate (const LV2_Descriptor*, double sampleRate, const char* bundlePath,
+                                   const LV2_Feature* const* features)
+    {
+        const std::lock_guard<std::mutex> lock (lifetimeMutex());
+        auto* handle = jucePlugin().instantiate (&jucePlugin(), sampleRate, bundlePath, features);
+        if (handle != nullptr)
+            handles().insert (handle);
+        return handle;
+    }
+
+    static void cleanup (LV2_Handle handle)
+    {
+        const std::lock_guard<std::mutex> lock (lifetimeMutex());
+        handles().erase (handle);
+        jucePlugin().cleanup (handle);
+    }
+
+    static bool contains (const void* handle)
+    {
+        const std::lock_guard<std::mutex> lock (lifetimeMutex());
+        return handle != nullptr && handles().count (const_cast<void*> (handle)) != 0;
+    }
+
+private:
+    static std::set<LV2_Handle>& handles()
+    {
+        static std::set<LV2_Handle> instance;
+        return instance;
+    }
+};
+
+// This copy's JUCE held initialised for one editor. The last hold to go, with no instance left,
+// stops the timer thread, windows and message manager JUCE started for it.
+class JuceHold
+{
+public:
+    JuceHold()
+    {
+        const std::lock_guard<std::mutex> lock (lifetimeMutex());
+        initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+    }
+
+    ~JuceHold()
+    {
+        const std::lock_guard<std::mutex> lock (lifetimeMutex());
+        initialiser.reset();
+    }
+
+    JuceHold (const JuceHold&) = delete;
+    JuceHold& operator= (const JuceHold&) = delete;
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+};
+
+// Editors this copy runs, each for one of this copy's instances and each holding its JUCE. Hosts
+// create and delete editors on their UI thread, but two hosts in one process may each have one.
 class OwnEditors
 {
 public:
@@ -30,31 +117,33 @@ public:
                               LV2UI_Write_Function write, LV2UI_Controller controller,
                               LV2UI_Widget* widget, const LV2_Feature* const* features)
     {
-        auto initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        if (! OwnInstances::contains (featureData (features, LV2_INSTANCE_ACCESS_URI)))
+            return nullptr;
+
+        auto hold = std::make_unique<JuceHold>();
         auto* handle = juceEditor().instantiate (&juceEditor(), pluginUri, bundlePath, write, controller,
                                                  widget, features);
         if (handle != nullptr)
         {
             const std::lock_guard<std::mutex> lock (mutex());
-            initialisers()[handle] = std::move (initialiser);
+            holds()[handle] = std::move (hold);
         }
         return handle;
     }
 
-    // The initialiser goes last: with the last editor of a copy that runs no plug-in, JUCE stops
-    // the timer thread, windows and message manager it started for it.
+    // The hold goes last, after the editor it kept JUCE up for.
     static void close (LV2UI_Handle handle)
     {
-        juceEditor().cleanup (handle);
-        std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+        std::unique_ptr<JuceHold> hold;
         {
             const std::lock_guard<std::mutex> lock (mutex());
-            const auto found = initialisers().find (handle);
-            if (found == initialisers().end())
+            const auto found = holds().find (handle);
+            if (found == holds().end())
                 return;
-            initialiser = std::move (found->second);
-            initialisers().erase (found);
+            hold = std::move (found->second);
+            holds().erase (found);
         }
+        juceEditor().cleanup (handle);
     }
 
     static void portEvent (LV2UI_Handle handle, uint32_t port, uint32_t size, uint32_t format, const void* buffer)
@@ -65,7 +154,7 @@ public:
 
     static const void* extensionData (const char* uri)
     {
-        return juceEditor().extension_data != nullptr ? juceEditor().extension_data (uri) : nullptr;
+        return uri != nullptr && juceEditor().extension_data != nullptr ? juceEditor().extension_data (uri) : nullptr;
     }
 
     static const LV2UI_Descriptor* descriptor()
@@ -81,16 +170,16 @@ private:
         return instance;
     }
 
-    static std::map<LV2UI_Handle, std::unique_ptr<juce::ScopedJuceInitialiser_GUI>>& initialisers()
+    static std::map<LV2UI_Handle, std::unique_ptr<JuceHold>>& holds()
     {
-        static std::map<LV2UI_Handle, std::unique_ptr<juce::ScopedJuceInitialiser_GUI>> instance;
+        static std::map<LV2UI_Handle, std::unique_ptr<JuceHold>> instance;
         return instance;
     }
 };
 
-// Editors as the host sees them, each passed on to the copy that runs it: that of its plug-in
-// instance when the host gives access to it, this one otherwise (or where the plug-in's copy
-// predates the extension).
+// Editors as the host sees them, each passed on to the copy of its plug-in instance: the one the
+// instance names when the host gives access to its extensions, this one otherwise, which refuses
+// an instance it did not make.
 class RoutedEditors
 {
 public:
@@ -130,11 +219,11 @@ public:
 
     static const void* extensionData (const char* uri)
     {
-        if (std::strcmp (uri, LV2_UI__idleInterface) == 0)
+        if (isUri (uri, LV2_UI__idleInterface))
             return &idle;
-        if (std::strcmp (uri, LV2_UI__resize) == 0)
+        if (isUri (uri, LV2_UI__resize))
             return &resize;
-        if (std::strcmp (uri, LV2_OPTIONS__interface) == 0)
+        if (isUri (uri, LV2_OPTIONS__interface))
             return &options;
         return OwnEditors::extensionData (uri);
     }
@@ -148,17 +237,10 @@ public:
 private:
     static const LV2UI_Descriptor* ownerFor (const LV2_Feature* const* features)
     {
-        for (auto* feature = features; feature != nullptr && *feature != nullptr; ++feature)
-        {
-            if (std::strcmp ((*feature)->URI, LV2_DATA_ACCESS_URI) != 0 || (*feature)->data == nullptr)
-                continue;
-            const auto* access = static_cast<const LV2_Extension_Data_Feature*> ((*feature)->data);
-            if (access->data_access == nullptr)
-                break;
+        const auto* access = static_cast<const LV2_Extension_Data_Feature*> (featureData (features, LV2_DATA_ACCESS_URI));
+        if (access != nullptr && access->data_access != nullptr)
             if (const auto* owner = static_cast<const LV2UI_Descriptor*> (access->data_access (Lv2EditorRouter::ownerExtensionUri)))
                 return owner;
-            break;
-        }
         return OwnEditors::descriptor();
     }
 
@@ -220,10 +302,11 @@ private:
 
 const void* pluginExtensionData (const char* uri)
 {
-    if (std::strcmp (uri, Lv2EditorRouter::ownerExtensionUri) == 0)
+    if (uri == nullptr)
+        return nullptr;
+    if (isUri (uri, Lv2EditorRouter::ownerExtensionUri))
         return OwnEditors::descriptor();
-    const auto* juce = zorbelJuceLv2Descriptor (0);
-    return juce->extension_data != nullptr ? juce->extension_data (uri) : nullptr;
+    return jucePlugin().extension_data != nullptr ? jucePlugin().extension_data (uri) : nullptr;
 }
 } // namespace
 
@@ -231,9 +314,11 @@ const LV2_Descriptor* Lv2EditorRouter::pluginDescriptor()
 {
     static const LV2_Descriptor descriptor = []
     {
-        auto withOwner = *zorbelJuceLv2Descriptor (0);
-        withOwner.extension_data = pluginExtensionData;
-        return withOwner;
+        auto own = jucePlugin();
+        own.instantiate = OwnInstances::instantiate;
+        own.cleanup = OwnInstances::cleanup;
+        own.extension_data = pluginExtensionData;
+        return own;
     }();
     return &descriptor;
 }

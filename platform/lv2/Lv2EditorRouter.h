@@ -7,15 +7,21 @@
 //
 // A host given two installed copies of the bundle may take the plug-in from one copy and the
 // editor's library from the other. Each copy carries its own JUCE, with its own message thread,
-// timers and windows: an editor run by the copy that has no plug-in instance would start threads
-// there that nothing stops, and which outlive that copy when the host unloads it. So an editor is
-// run by the copy its plug-in instance belongs to, which that instance names through a private
-// extension; and a copy keeps its JUCE initialised only while editors it runs are open, so what it
-// started for them stops when the last one closes.
+// timers and windows: an editor run by a copy other than its plug-in instance's would drive that
+// instance from a JUCE that is not its own, and start threads that outlive the copy when the host
+// unloads it. So an editor runs only in the copy its plug-in instance belongs to: handed there
+// through a private extension the instance answers, or refused when the host gives no way to reach
+// that copy. A copy keeps its JUCE initialised only while its instances and editors live, so what
+// it started for them stops when the last one goes.
+//
+// JUCE counts its initialisations in a plain int, and LV2 lets a host make instances on one
+// thread while it opens editors on another: every change of that count within a copy is made
+// under one lock.
 class Lv2EditorRouter
 {
 public:
-    // JUCE's plug-in descriptor, also answering the private extension.
+    // JUCE's plug-in descriptor, with instances made and freed under the copy's lock and the
+    // private extension answered.
     static const LV2_Descriptor* pluginDescriptor();
 
     // The editor descriptor a host gets: hands each editor to its plug-in's copy.
