@@ -9,57 +9,110 @@ namespace zorbel::host
 PluginRenderer::PluginRenderer()
 {
     formats.addDefaultFormats();
+    for (auto* format : formats.getFormats())
+        if (format->getName() == "LV2")
+            lv2 = format;
+
+    // Searching no folder lists what the LV2 hosting read from the host's own folders on creation.
+    if (lv2 != nullptr)
+        lv2InHostFolders = lv2->searchPathsForPlugins ({}, false, false);
 }
 
 namespace
 {
-// An LV2 bundle is a folder with a manifest; its plug-in is known to hosts by the URI it declares.
-juce::String lv2PluginUriIn (const juce::File& bundle)
+juce::String listing (const juce::StringArray& names)
 {
-    const auto manifest = bundle.getChildFile ("manifest.ttl").loadFileAsString();
-    const auto declaration = manifest.indexOf ("a lv2:Plugin");
-    if (declaration < 0)
-        return {};
-    const auto start = manifest.substring (0, declaration).lastIndexOfChar ('<');
-    const auto end = manifest.indexOfChar (start, '>');
-    return start >= 0 && end > start ? manifest.substring (start + 1, end) : juce::String();
+    return names.isEmpty() ? juce::String ("nothing") : names.joinIntoString (", ");
+}
+
+juce::String nameAndMaker (const juce::String& name, const juce::String& manufacturer)
+{
+    return "\"" + name + "\" by \"" + manufacturer + "\"";
 }
 } // namespace
 
-std::unique_ptr<juce::AudioPluginInstance> PluginRenderer::load (const juce::File& plugin,
+std::unique_ptr<juce::PluginDescription> PluginRenderer::findLv2 (const juce::File& bundle,
+                                                                  const PluginIdentity& identity,
+                                                                  juce::String& error)
+{
+    const auto folder = bundle.getParentDirectory().getFullPathName();
+    const auto uri = "<" + identity.lv2Uri + ">";
+
+    // A bundle in the host's own folders was read when the host started. Of two bundles with one URI
+    // the host keeps whichever it read first, so a copy there may stand in for one elsewhere.
+    const auto hostFolders = lv2->getDefaultLocationsToSearch();
+    const auto inHostFolders = hostFolders.isFileInPath (bundle, false);
+    const auto listed = inHostFolders ? lv2InHostFolders
+                                      : lv2->searchPathsForPlugins (juce::FileSearchPath (folder), false, false);
+    if (! inHostFolders && lv2InHostFolders.contains (identity.lv2Uri))
+    {
+        error = "LV2 plug-in " + uri + " is also installed in the host's own folders (" + hostFolders.toString()
+              + "): the host may load that copy instead of " + bundle.getFullPathName();
+        return nullptr;
+    }
+
+    if (! listed.contains (identity.lv2Uri))
+    {
+        error = "no LV2 plug-in " + uri + " after searching " + folder + " for " + bundle.getFileName()
+              + "; JUCE's LV2 hosting lists " + listing (listed);
+        return nullptr;
+    }
+
+    juce::OwnedArray<juce::PluginDescription> found;
+    lv2->findAllTypesForFile (found, identity.lv2Uri);
+    if (found.isEmpty())
+    {
+        error = "JUCE's LV2 hosting lists " + uri + " but cannot describe it";
+        return nullptr;
+    }
+    return std::make_unique<juce::PluginDescription> (*found.getFirst());
+}
+
+std::unique_ptr<juce::PluginDescription> PluginRenderer::findByName (const juce::File& bundle,
+                                                                     const PluginIdentity& identity,
+                                                                     juce::String& error)
+{
+    juce::StringArray listed;
+    for (auto* format : formats.getFormats())
+    {
+        if (format == lv2 || ! format->fileMightContainThisPluginType (bundle.getFullPathName()))
+            continue;
+
+        juce::OwnedArray<juce::PluginDescription> found;
+        format->findAllTypesForFile (found, bundle.getFullPathName());
+        for (const auto* description : found)
+        {
+            if (description->name == identity.name && description->manufacturerName == identity.manufacturer)
+                return std::make_unique<juce::PluginDescription> (*description);
+            listed.add (nameAndMaker (description->name, description->manufacturerName) + " ("
+                        + description->pluginFormatName + ")");
+        }
+    }
+
+    error = "no plug-in " + nameAndMaker (identity.name, identity.manufacturer) + " in "
+          + bundle.getFullPathName() + "; the host lists " + listing (listed);
+    return nullptr;
+}
+
+std::unique_ptr<juce::AudioPluginInstance> PluginRenderer::load (const juce::File& bundle,
+                                                                 const PluginIdentity& identity,
                                                                  double sampleRate, int blockSize,
                                                                  juce::String& error)
 {
-    for (auto* format : formats.getFormats())
-    {
-        auto identifier = plugin.getFullPathName();
-        if (format->getName() == "LV2")
-        {
-            if (! plugin.getChildFile ("manifest.ttl").existsAsFile())
-                continue;
-            format->searchPathsForPlugins (juce::FileSearchPath (plugin.getParentDirectory().getFullPathName()),
-                                           false, false);
-            identifier = lv2PluginUriIn (plugin);
-        }
+    const auto description = lv2 != nullptr && bundle.hasFileExtension ("lv2") ? findLv2 (bundle, identity, error)
+                                                                                : findByName (bundle, identity, error);
+    if (description == nullptr)
+        return nullptr;
 
-        juce::OwnedArray<juce::PluginDescription> found;
-        format->findAllTypesForFile (found, identifier);
-        if (found.isEmpty())
-            continue;
+    auto instance = formats.createPluginInstance (*description, sampleRate, blockSize, error);
+    if (instance == nullptr)
+        return nullptr;
 
-        auto instance = formats.createPluginInstance (*found.getFirst(), sampleRate, blockSize, error);
-        if (instance == nullptr)
-            return nullptr;
-
-        // Match the bus layout to the plug-in's first input bus, as a host track would.
-        instance->enableAllBuses();
-        instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
-        instance->prepareToPlay (sampleRate, blockSize);
-        return instance;
-    }
-
-    error = "no plug-in found in " + plugin.getFullPathName();
-    return nullptr;
+    // Match the bus layout to the plug-in's first input bus, as a host track would.
+    instance->enableAllBuses();
+    instance->setRateAndBufferSizeDetails (sampleRate, blockSize);
+    instance->prepareToPlay (sampleRate, blockSize);
+    return instance;
 }
 
 juce::AudioProcessorParameter* PluginRenderer::findParameter (juce::AudioProcessor& processor,

@@ -17,6 +17,16 @@ struct ParameterChange
     juce::String text;
 };
 
+// The plug-in a test or tool means, as hosts know it: in LV2 by the URI it declares (JUCE's LV2
+// hosting lists every LV2 plug-in on the machine, not only those in the bundle it is given), in
+// VST3 by the name and maker it shows.
+struct PluginIdentity
+{
+    juce::String lv2Uri;
+    juce::String name;
+    juce::String manufacturer;
+};
+
 // Loads a plug-in through JUCE's own hosting and renders audio through it block by block, the way
 // a host does.
 class PluginRenderer
@@ -24,9 +34,11 @@ class PluginRenderer
 public:
     PluginRenderer();
 
-    // A VST3 or an LV2 bundle; null with a message in `error` when it holds no loadable plug-in.
-    std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& plugin, double sampleRate,
-                                                     int blockSize, juce::String& error);
+    // The plug-in `identity` names, from a VST3 or an LV2 bundle; null with a message in `error`
+    // naming what was looked for and what the host listed when that is not the plug-in found, or
+    // when an LV2 host would not know which of two installed copies it loads.
+    std::unique_ptr<juce::AudioPluginInstance> load (const juce::File& bundle, const PluginIdentity& identity,
+                                                     double sampleRate, int blockSize, juce::String& error);
 
     static juce::AudioProcessorParameter* findParameter (juce::AudioProcessor& processor,
                                                          const juce::String& name);
@@ -48,7 +60,15 @@ public:
                                             std::vector<ParameterChange> changes);
 
 private:
+    std::unique_ptr<juce::PluginDescription> findLv2 (const juce::File& bundle, const PluginIdentity& identity,
+                                                      juce::String& error);
+    std::unique_ptr<juce::PluginDescription> findByName (const juce::File& bundle, const PluginIdentity& identity,
+                                                         juce::String& error);
+
     juce::AudioPluginFormatManager formats;
+    juce::AudioPluginFormat* lv2 = nullptr;
+    // What JUCE's LV2 hosting found in the host's own folders (~/.lv2 and the system's) by itself.
+    juce::StringArray lv2InHostFolders;
 };
 
 bool readWav (const juce::File& file, juce::AudioBuffer<float>& buffer, double& sampleRate);

@@ -1,10 +1,11 @@
-// zorbel-render: renders a WAV file through a plug-in loaded by JUCE's own plug-in hosting.
+// zorbel-render: renders a WAV file through Zorbel, loaded from the VST3 or LV2 bundle P by JUCE's
+// own plug-in hosting; it refuses a bundle in which the host does not find Zorbel.
 //
 //   zorbel-render --plugin P --in IN.wav --out OUT.wav [--block N] [--set NAME=TEXT]...
 //                 [--change SAMPLE:NAME=TEXT]...
 //   zorbel-render --plugin P --list
 
-#include "harness/PluginRenderer.h"
+#include "harness/ZorbelIdentity.h"
 
 #include <iostream>
 
@@ -79,7 +80,7 @@ int run (const juce::StringArray& args)
 
     zorbel::host::PluginRenderer renderer;
     juce::String error;
-    auto instance = renderer.load (plugin, sampleRate, blockSize, error);
+    auto instance = renderer.load (plugin, zorbel::host::zorbelIdentity(), sampleRate, blockSize, error);
     if (instance == nullptr)
     {
         std::cerr << error << "\n";

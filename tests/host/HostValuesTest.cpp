@@ -16,7 +16,7 @@ protected:
     juce::AudioBuffer<float> renderMode (const HostedFormat& format, const char* mode)
     {
         juce::String error;
-        auto instance = renderer.load (juce::File (format.bundle), rate, blockSize, error);
+        auto instance = renderer.load (juce::File (format.bundle), zorbel::host::zorbelIdentity(), rate, blockSize, error);
         if (instance == nullptr)
             return {};
         zorbel::host::PluginRenderer::setParameterText (*instance, "Mode", mode);

@@ -21,7 +21,7 @@ std::string hostedFormatName (const ::testing::TestParamInfo<HostedFormat>& info
 std::unique_ptr<juce::AudioPluginInstance> HostedFormatTest::load (double sampleRate, int blockSize)
 {
     juce::String error;
-    auto instance = renderer.load (juce::File (GetParam().bundle), sampleRate, blockSize, error);
+    auto instance = renderer.load (juce::File (GetParam().bundle), zorbel::host::zorbelIdentity(), sampleRate, blockSize, error);
     EXPECT_NE (instance, nullptr) << error;
     return instance;
 }

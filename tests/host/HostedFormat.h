@@ -1,6 +1,6 @@
 #pragma once
 
-#include "harness/PluginRenderer.h"
+#include "harness/ZorbelIdentity.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The built VST3 as a host sees it, through JUCE's own VST3 hosting.
 
-#include "harness/PluginRenderer.h"
+#include "harness/ZorbelIdentity.h"
 
 #include <gtest/gtest.h>
 
@@ -15,7 +15,7 @@ protected:
     std::unique_ptr<juce::AudioPluginInstance> load()
     {
         juce::String error;
-        auto instance = renderer.load (juce::File (ZORBEL_VST3_BUNDLE), rate, blockSize, error);
+        auto instance = renderer.load (juce::File (ZORBEL_VST3_BUNDLE), zorbel::host::zorbelIdentity(), rate, blockSize, error);
         EXPECT_NE (instance, nullptr) << error;
         return instance;
     }
