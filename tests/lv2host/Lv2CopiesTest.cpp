@@ -139,7 +139,7 @@ INSTANTIATE_TEST_SUITE_P (
         CrossCopyCase { "KeptInstanceOtherEditorWithoutDataAccess", Copy::kept, Copy::unloaded, false, false },
         CrossCopyCase { "UnloadedInstanceOtherEditorWithDataAccess", Copy::unloaded, Copy::kept, true, true },
         CrossCopyCase { "UnloadedInstanceOtherEditorWithoutDataAccess", Copy::unloaded, Copy::kept, false, false }),
-    [] (const ::testing::TestParamInfo<CrossCopyCase>& info) { return std::string (info.param.name); });
+    [] (const ::testing::TestParamInfo<CrossCopyCase>& testCase) { return std::string (testCase.param.name); });
 
 // What a host asks of both descriptors, before any instance exists.
 TEST (Lv2Descriptors, ExtensionDataAnswersNullForANullOrUnknownUri)
