@@ -42,10 +42,6 @@ constexpr int ticksPerMinimisedCheck = 8;
 // A layer resampled at a fractional position may touch the pixel beyond its rectangle.
 constexpr int layerRepaintMargin = 1;
 
-constexpr int focusOrderToggle = 1;
-constexpr int focusOrderKnob = 2;
-constexpr int focusOrderFootswitch = 3;
-
 const juce::String knobHelp {
     "How much octave: at 0 only your note. Turning up keeps your note at full level and brings the octave "
     "(up, down or both, as the switch says) in under it, as loud as your note at 7; from 7 to 10 your note "
@@ -186,11 +182,6 @@ ZorbelEditor::ZorbelEditor (ZorbelProcessor& p, const vx::ArtSource& artSource)
     knob.slider.setMouseClickGrabsKeyboardFocus (false);
     knob.drawFocusRing = [] (juce::Graphics& g, juce::Rectangle<float> bounds) { drawFocusRing (g, bounds); };
     addAndMakeVisible (knob);
-
-    // The keyboard reaches the controls down the face: toggle, knob, footswitch, then the badge.
-    modeToggle.setExplicitFocusOrder (focusOrderToggle);
-    knob.setExplicitFocusOrder (focusOrderKnob);
-    footswitch.setExplicitFocusOrder (focusOrderFootswitch);
 
     modeToggle.setHelpText (modeHelp);
     modeToggle.onChange = [this]

@@ -3,8 +3,8 @@
 #include "kit/AboutPanel.h"
 #include "kit/ArtStoreCache.h"
 #include "kit/ControlParameterIndex.h"
+#include "kit/FocusOrder.h"
 #include "kit/Fonts.h"
-#include "kit/KeyboardFocus.h"
 #include "kit/Palette.h"
 
 namespace vx
@@ -83,6 +83,12 @@ EditorBase::EditorBase (juce::AudioProcessor& p, const ArtSource& artSource, int
     logoBadge.setAlwaysOnTop (true);
     addChildComponent (logoBadge);
 
+    // A window that gains the focus hands it to the editor itself rather than to its first
+    // control, which would hold it without a ring and let the first Tab pass that control by. A
+    // click on the face leaves the focus where it is.
+    setWantsKeyboardFocus (true);
+    setMouseClickGrabsKeyboardFocus (false);
+
     setOpaque (true);
 }
 
@@ -97,6 +103,11 @@ EditorBase::~EditorBase()
 }
 
 void EditorBase::visibilityChanged() {}
+
+std::unique_ptr<juce::ComponentTraverser> EditorBase::createKeyboardFocusTraverser()
+{
+    return std::make_unique<FocusOrder> (*this, logoBadge);
+}
 
 void EditorBase::layoutContent (juce::Rectangle<int>) {}
 

@@ -2,6 +2,7 @@
 
 #include "kit/ArtSet.h"
 #include "kit/ArtSource.h"
+#include "kit/KeyboardFocus.h"
 #include "kit/LookAndFeel.h"
 #include "kit/ScaledLayerCache.h"
 
@@ -36,6 +37,9 @@ public:
     void paint (juce::Graphics& g) override;
     void resized() override;
     int getControlParameterIndex (juce::Component& component) override;
+
+    /** The keyboard walks the controls as the face reads, the logo badge last (vx::FocusOrder). */
+    std::unique_ptr<juce::ComponentTraverser> createKeyboardFocusTraverser() override;
 
     /** Places the derived editor's controls; called last by resized(). */
     virtual void layoutContent (juce::Rectangle<int> contentArea);
@@ -149,6 +153,7 @@ public:
 
 private:
     LogoBadge logoBadge;
+    KeyboardFocus::ClickWatch clickWatch { *this };
     LookAndFeel lookAndFeel;
     juce::Image face;
     float facePhysicalScale = 0.0f;

@@ -30,4 +30,25 @@ bool KeyboardFocus::showsRing (const juce::Component& control)
     return control.hasKeyboardFocus (false) && (bool) control.getProperties().getWithDefault (fromKeyboard, false);
 }
 
+KeyboardFocus::ClickWatch::ClickWatch (juce::Component& watched) : component (watched)
+{
+    component.addMouseListener (this, true);
+}
+
+KeyboardFocus::ClickWatch::~ClickWatch()
+{
+    component.removeMouseListener (this);
+}
+
+void KeyboardFocus::ClickWatch::mouseDown (const juce::MouseEvent&)
+{
+    auto* focused = juce::Component::getCurrentlyFocusedComponent();
+    if (focused == nullptr || ! (focused == &component || component.isParentOf (focused)) || ! showsRing (*focused))
+        return;
+
+    // The press counts as the mouse giving the focus to the control that holds it: the control
+    // forgets the keyboard and redraws as it does for any focus change.
+    focused->focusGained (juce::Component::focusChangedByMouseClick);
+}
+
 } // namespace vx

@@ -18,6 +18,24 @@ public:
 
     /** True while the control holds the keyboard focus that the keyboard brought it. */
     static bool showsRing (const juce::Component& control);
+
+    /** Ends the keyboard's ring when the mouse presses anywhere in the watched component. A click
+        changes no focus on a control that already holds it, nor on one that takes no focus from
+        the mouse, so no focus change would tell the control that the mouse took over.
+    */
+    class ClickWatch : private juce::MouseListener
+    {
+    public:
+        explicit ClickWatch (juce::Component& watched);
+        ~ClickWatch() override;
+
+    private:
+        void mouseDown (const juce::MouseEvent& event) override;
+
+        juce::Component& component;
+
+        JUCE_DECLARE_NON_COPYABLE (ClickWatch)
+    };
 };
 
 } // namespace vx

@@ -12,7 +12,7 @@ zorbel_packages=(
     libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth x11-utils twm xdotool fonts-dejavu-core
     sox lilv-utils sordi lv2-dev python3
-    clang g++-aarch64-linux-gnu qemu-user
+    clang libclang-rt-dev g++-aarch64-linux-gnu qemu-user
 )
 
 zorbel_install_packages() {

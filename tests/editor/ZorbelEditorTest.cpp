@@ -3,6 +3,7 @@
 #include "editor/ZorbelEditor.h"
 #include "kit/AboutPanel.h"
 #include "kit/ControlParameterIndex.h"
+#include "kit/KeyboardFocus.h"
 #include "kit/Palette.h"
 #include "kit/ValueWindow.h"
 #include "processor/ZorbelProcessor.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
 #include <thread>
 
 namespace
@@ -56,6 +58,14 @@ protected:
             if (auto* k = dynamic_cast<vx::Knob*> (child))
                 return *k;
         throw std::logic_error ("no knob");
+    }
+
+    vx::EditorBase::LogoBadge& badge()
+    {
+        for (auto* child : editor->getChildren())
+            if (auto* b = dynamic_cast<vx::EditorBase::LogoBadge*> (child))
+                return *b;
+        throw std::logic_error ("no logo badge");
     }
 
     void setOn (float normalised) { on.setValueNotifyingHost (normalised); }
@@ -254,27 +264,32 @@ TEST_F (ZorbelEditorTest, TheKeyboardReachesEveryControlDownTheFace)
     TestWindow window { *editor };
     editor->freezeMotion (0.0);
 
-    vx::EditorBase::LogoBadge* badge = nullptr;
-    for (auto* child : editor->getChildren())
-        if (auto* found = dynamic_cast<vx::EditorBase::LogoBadge*> (child))
-            badge = found;
-    ASSERT_NE (badge, nullptr);
-
     const auto unfocused = render (*editor);
-    ASSERT_TRUE (window.focus (toggle()));
+    // Where a window's focus lands: on the editor, before the first control.
+    ASSERT_TRUE (window.focus (*editor));
 
-    const std::pair<const char*, juce::Component*> order[] = {
-        { "knob", &knob().slider }, { "footswitch", &footswitch() }, { "logo", badge }, { "toggle again", &toggle() },
+    // As the face reads (knob, Mode toggle, footswitch), the logo badge last, then round again;
+    // Shift-Tab walks back.
+    const std::pair<const char*, juce::Component*> walk[] = {
+        { "knob", &knob().slider }, { "toggle", &toggle() }, { "footswitch", &footswitch() }, { "logo", &badge() },
     };
-    for (const auto& [name, next] : order)
+    const auto tab = juce::KeyPress (juce::KeyPress::tabKey);
+    for (const auto& [name, next] : walk)
     {
-        SCOPED_TRACE (name);
-        window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
-        EXPECT_TRUE (next->hasKeyboardFocus (false));
+        window.pressKey (tab);
+        EXPECT_TRUE (next->hasKeyboardFocus (false)) << "Tab to the " << name;
+    }
+    window.pressKey (tab);
+    EXPECT_TRUE (knob().slider.hasKeyboardFocus (false)) << "Tab past the logo";
+
+    const auto shiftTab = juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0);
+    for (auto stop = std::rbegin (walk); stop != std::rend (walk); ++stop)
+    {
+        window.pressKey (shiftTab);
+        EXPECT_TRUE (stop->second->hasKeyboardFocus (false)) << "Shift-Tab to the " << stop->first;
     }
 
-    // On the knob: a ring round it and arrow keys that step it, each step one gesture.
-    window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+    // Back on the knob: a ring round it and arrow keys that step it, each step one gesture.
     ASSERT_TRUE (knob().slider.hasKeyboardFocus (false));
     const auto focused = render (*editor);
     const auto bounds = knob().getBounds();
@@ -302,18 +317,18 @@ TEST_F (ZorbelEditorTest, OnlyTheKeyboardBringsAFocusRingAndOnlyWhereTheFocusIs)
     juce::Component::unfocusAllComponents();
     const auto unfocused = render (*editor);
 
-    // A click into a host's plug-in window gives the window the focus, and JUCE hands it on to
-    // the first control: the toggle holds it, and shows no ring for it.
-    for (int attempt = 0; attempt < 200 && ! toggle().hasKeyboardFocus (false); ++attempt)
+    // A click into a host's plug-in window gives the window the focus, and JUCE hands it on: the
+    // editor itself holds it, and no control shows a ring.
+    for (int attempt = 0; attempt < 200 && ! editor->hasKeyboardFocus (false); ++attempt)
     {
         window.window().grabKeyboardFocus();
         dispatchPendingMessages();
         juce::Thread::sleep (10);
     }
-    ASSERT_TRUE (toggle().hasKeyboardFocus (false));
+    ASSERT_TRUE (editor->hasKeyboardFocus (false));
     EXPECT_TRUE (samePixels (unfocused, render (*editor), editor->getLocalBounds()));
 
-    // Tab and Shift-Tab: a ring on the control with the focus, none on the one it left.
+    // A ring on the control with the focus, none on the one it left.
     const auto ringBand = [] (juce::Component& c) { return c.getBounds().withHeight (3); };
     window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
     ASSERT_TRUE (knob().slider.hasKeyboardFocus (false));
@@ -321,7 +336,7 @@ TEST_F (ZorbelEditorTest, OnlyTheKeyboardBringsAFocusRingAndOnlyWhereTheFocusIs)
     EXPECT_FALSE (samePixels (unfocused, shown, ringBand (knob())));
     EXPECT_TRUE (samePixels (unfocused, shown, toggle().getBounds()));
 
-    window.pressKey (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0));
+    window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
     ASSERT_TRUE (toggle().hasKeyboardFocus (false));
     shown = render (*editor);
     EXPECT_FALSE (samePixels (unfocused, shown, ringBand (toggle())));
@@ -334,6 +349,35 @@ TEST_F (ZorbelEditorTest, OnlyTheKeyboardBringsAFocusRingAndOnlyWhereTheFocusIs)
     peer.handleFocusGain();
     ASSERT_TRUE (toggle().hasKeyboardFocus (false));
     EXPECT_TRUE (samePixels (shown, render (*editor), editor->getLocalBounds()));
+}
+
+TEST_F (ZorbelEditorTest, AClickEndsTheRingTheKeyboardBrought)
+{
+    const std::pair<const char*, std::function<juce::Component&()>> controls[] = {
+        { "knob", [this]() -> juce::Component& { return knob().slider; } },
+        { "toggle", [this]() -> juce::Component& { return toggle(); } },
+        { "footswitch", [this]() -> juce::Component& { return footswitch(); } },
+        { "logo badge", [this]() -> juce::Component& { return badge(); } },
+    };
+
+    for (const auto& [name, control] : controls)
+    {
+        SCOPED_TRACE (name);
+        editor = std::make_unique<ZorbelEditor> (processor);
+        TestWindow window { *editor };
+        editor->freezeMotion (0.0);
+        ASSERT_TRUE (window.focus (*editor));
+        for (int presses = 0; presses < 4 && ! control().hasKeyboardFocus (false); ++presses)
+            window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+        ASSERT_TRUE (control().hasKeyboardFocus (false));
+        EXPECT_TRUE (vx::KeyboardFocus::showsRing (control()));
+
+        // Gone with the press, before the badge's click opens the about panel over it.
+        const auto centre = editor->getLocalArea (&control(), control().getLocalBounds()).getCentre().toFloat();
+        window.mouseDown (centre);
+        EXPECT_FALSE (vx::KeyboardFocus::showsRing (control()));
+        window.mouseUp (centre);
+    }
 }
 
 TEST_F (ZorbelEditorTest, TheWholeLogoBadgeOpensTheAboutPanel)
@@ -445,7 +489,7 @@ TEST_F (ZorbelEditorTest, TheFootswitchShowsKeyboardFocusAndTakesReturn)
     juce::Component::unfocusAllComponents();
     const auto unfocused = render (*editor);
 
-    ASSERT_TRUE (window.focus (knob().slider));
+    ASSERT_TRUE (window.focus (toggle()));
     window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
     ASSERT_TRUE (footswitch().hasKeyboardFocus (false));
     const auto focused = render (*editor);

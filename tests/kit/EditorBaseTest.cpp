@@ -437,4 +437,49 @@ TEST_F (EditorBaseTest, LogoBadgeShowsAFocusRingWhileItHasTheKeyboard)
     EXPECT_GT (ring.getRed(), 150) << ring.toString();
 }
 
+TEST_F (EditorBaseTest, TheKeyboardWalksTheControlsAsTheFaceReadsWithTheBadgeLast)
+{
+    TestEditor editor (processor, logoOnlyArt (table), 960, 854);
+    editor.setSize (960, 854);
+    auto* badge = editor.findChild<vx::EditorBase::LogoBadge>();
+    ASSERT_NE (badge, nullptr);
+    ASSERT_TRUE (badge->isVisible());
+
+    // Added out of reading order; the badge sits in the title band above them all.
+    juce::TextButton low ("low"), right ("right"), left ("left");
+    const std::pair<juce::TextButton*, juce::Rectangle<int>> places[] = {
+        { &low, { 300, 500, 80, 30 } }, { &right, { 600, 100, 80, 30 } }, { &left, { 100, 100, 80, 30 } },
+    };
+    for (const auto& [button, bounds] : places)
+    {
+        button->setBounds (bounds);
+        editor.addAndMakeVisible (*button);
+    }
+    ASSERT_LT (badge->getY(), left.getY());
+
+    TestWindow window (editor);
+    const std::vector<juce::Component*> walk { &left, &right, &low, badge };
+    const auto focusedStop = [&walk]
+    {
+        for (size_t i = 0; i < walk.size(); ++i)
+            if (walk[i]->hasKeyboardFocus (false))
+                return (int) i;
+        return -1;
+    };
+
+    // From the editor itself (where a window's focus lands), round the face and back again.
+    ASSERT_TRUE (window.focus (editor));
+    for (const auto expected : { 0, 1, 2, 3, 0 })
+    {
+        window.pressKey (juce::KeyPress (juce::KeyPress::tabKey));
+        EXPECT_EQ (focusedStop(), expected) << "Tab";
+    }
+    ASSERT_TRUE (window.focus (editor));
+    for (const auto expected : { 3, 2, 1, 0, 3 })
+    {
+        window.pressKey (juce::KeyPress (juce::KeyPress::tabKey, juce::ModifierKeys::shiftModifier, 0));
+        EXPECT_EQ (focusedStop(), expected) << "Shift-Tab";
+    }
+}
+
 } // namespace

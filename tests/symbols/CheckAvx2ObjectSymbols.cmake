@@ -1,8 +1,8 @@
-# Fails unless the engine's AVX2 object defines no global symbol but its two wide entry points.
-# Any other one (weak, GNU unique or strong: an inline function, a template instance, an inline
-# variable) is AVX2 code or data that the linker may merge with the baseline files' copy and keep
-# for them, and the baseline path would then die of an illegal instruction on processors without
-# AVX2.
+# Fails unless the engine's AVX2 object defines no global code but its two wide entry points. Any
+# other function it shares (weak, GNU unique or strong: an inline function, a template instance) is
+# AVX2 code that the linker may merge with the baseline files' copy and keep for them, and the
+# baseline path would then die of an illegal instruction on processors without AVX2. Shared data
+# (typeinfo, guard variables, statics of inline functions) runs no instruction and may be merged.
 #
 #   cmake -DNM=nm -DOBJECT=<OctaveEngineAvx2.cpp.o> -P CheckAvx2ObjectSymbols.cmake
 
@@ -18,10 +18,10 @@ include("${CMAKE_CURRENT_LIST_DIR}/SymbolTable.cmake")
 zorbel_read_symbols("${OBJECT}" -C --defined-only)
 
 set(found "")
-foreach(type name IN ZIP_LISTS symbol_types symbol_names)
-    # Lower case is local to the object, but for GNU unique symbols and weak definitions. The
-    # compiler's pointer to the exception personality routine is the same data in every object.
-    if(type MATCHES "^[a-hj-tx-z?-]$" OR name MATCHES "^DW\\.ref\\.__gxx_personality_v0$")
+foreach(type kind name IN ZIP_LISTS symbol_types symbol_kinds symbol_names)
+    # Lower case is local to the object, but for GNU unique symbols, weak definitions and indirect
+    # functions. A symbol not tagged as data (a weak one nm prints as W may be untyped) counts as code.
+    if(type MATCHES "^[a-hj-tx-z?-]$" OR kind MATCHES "^(OBJECT|TLS|COMMON)$")
         continue()
     endif()
     set(entry_point "")
@@ -34,7 +34,7 @@ foreach(type name IN ZIP_LISTS symbol_types symbol_names)
     if(entry_point AND type STREQUAL "T")
         list(APPEND found "${entry_point}")
     else()
-        list(APPEND problems "shared symbol: ${type} ${name}")
+        list(APPEND problems "shared code: ${type} ${kind} ${name}")
     endif()
 endforeach()
 
@@ -49,4 +49,4 @@ if(problems)
     string(REPLACE ";" "\n  " listing "${problems}")
     message(FATAL_ERROR "${OBJECT}: ${count} problem(s)\n  ${listing}")
 endif()
-message(STATUS "${OBJECT}: global symbols are only the two wide entry points")
+message(STATUS "${OBJECT}: its only global code is the two wide entry points")
