@@ -7,6 +7,9 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <vector>
@@ -47,12 +50,56 @@ namespace
         input.position += length;
     }
 
+    struct WorkingBudget
+    {
+        LibpngDecoder::WorkingMemory& memory;
+        size_t held = 0;
+    };
+
+    // Each block starts with its size, so a release knows what it gives back; the room taken for
+    // it keeps the block as aligned as malloc's own.
+    constexpr size_t blockHeader = alignof (std::max_align_t);
+    static_assert (sizeof (png_alloc_size_t) <= blockHeader);
+
+    // A null return makes libpng fail with an error, or zlib with its memory error.
+    png_voidp allocateWorking (png_structp png, png_alloc_size_t size)
+    {
+        auto& budget = *static_cast<WorkingBudget*> (png_get_mem_ptr (png));
+
+        if (size > budget.memory.limit - budget.held)
+            return nullptr;
+
+        auto* block = static_cast<unsigned char*> (std::malloc (blockHeader + size));
+
+        if (block == nullptr)
+            return nullptr;
+
+        std::memcpy (block, &size, sizeof (size));
+        budget.held += size;
+        budget.memory.peak = std::max (budget.memory.peak, budget.held);
+        return block + blockHeader;
+    }
+
+    void releaseWorking (png_structp png, png_voidp pointer)
+    {
+        if (pointer == nullptr)
+            return;
+
+        auto* block = static_cast<unsigned char*> (pointer) - blockHeader;
+        png_alloc_size_t size = 0;
+        std::memcpy (&size, block, sizeof (size));
+        static_cast<WorkingBudget*> (png_get_mem_ptr (png))->held -= size;
+        std::free (block);
+    }
+
     // libpng's read and info structures, freed however decoding ends.
     class ReadStructs
     {
     public:
-        ReadStructs()
-            : png (png_create_read_struct (PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning)),
+        explicit ReadStructs (LibpngDecoder::WorkingMemory& memory)
+            : budget { memory },
+              png (png_create_read_struct_2 (PNG_LIBPNG_VER_STRING, nullptr, onError, onWarning,
+                                             &budget, allocateWorking, releaseWorking)),
               info (png != nullptr ? png_create_info_struct (png) : nullptr)
         {
         }
@@ -62,6 +109,8 @@ namespace
         ReadStructs (const ReadStructs&) = delete;
         ReadStructs& operator= (const ReadStructs&) = delete;
 
+        // Ahead of the structures, which are made and freed through it.
+        WorkingBudget budget;
         png_structp png;
         png_infop info;
     };
@@ -82,6 +131,11 @@ namespace
             return false;
 
         png_set_user_limits (png, PngDecoder::maxSide, PngDecoder::maxSide);
+
+        // A negative count stands for every chunk libpng knows besides those that make the pixels
+        // (text, colour profiles, Exif and the like), and the unknown ones: each would cost memory.
+        constexpr int everyChunkNotForPixels = -1;
+        png_set_keep_unknown_chunks (png, PNG_HANDLE_CHUNK_NEVER, nullptr, everyChunkNotForPixels);
         png_read_info (png, info);
 
         int bitDepth = 0, colourType = 0;
@@ -179,6 +233,12 @@ namespace
 
 juce::Image LibpngDecoder::decode (const void* data, size_t size, ImageAllocator allocate) noexcept
 {
+    WorkingMemory memory;
+    return decode (data, size, allocate, memory);
+}
+
+juce::Image LibpngDecoder::decode (const void* data, size_t size, ImageAllocator allocate, WorkingMemory& memory) noexcept
+{
     constexpr size_t signatureSize = 8;
 
     if (data == nullptr || size < signatureSize
@@ -187,7 +247,7 @@ juce::Image LibpngDecoder::decode (const void* data, size_t size, ImageAllocator
 
     try
     {
-        ReadStructs structs;
+        ReadStructs structs (memory);
 
         if (structs.png == nullptr || structs.info == nullptr)
             return {};

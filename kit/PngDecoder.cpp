@@ -14,6 +14,7 @@ namespace
 {
     constexpr unsigned char signature[] = { 0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n' };
     constexpr unsigned char headerType[] = { 'I', 'H', 'D', 'R' };
+    constexpr unsigned char endType[] = { 'I', 'E', 'N', 'D' };
 
     // The header chunk comes first: its length, its type, then width and height.
     constexpr size_t headerLengthOffset = sizeof (signature);
@@ -22,6 +23,11 @@ namespace
     constexpr size_t heightOffset = widthOffset + 4;
     constexpr std::uint32_t headerLength = 13;
     constexpr size_t bytesUpToTheSides = heightOffset + 4;
+
+    // Each chunk: its length, its type, that many bytes of data, then a checksum.
+    constexpr size_t chunkTypeOffset = 4;
+    constexpr size_t chunkFraming = 12;
+    constexpr std::uint32_t maxChunkLength = 0x7fffffff;
 
     std::uint32_t readBigEndian (const unsigned char* bytes)
     {
@@ -43,6 +49,27 @@ namespace
             && startsWith (bytes + headerTypeOffset, headerType, sizeof (headerType))
             && PngDecoder::allowsSize (readBigEndian (bytes + widthOffset), readBigEndian (bytes + heightOffset));
     }
+
+    // A decoder takes a chunk's length at its word and may allocate that much before it reads the
+    // data, so every chunk up to the end chunk must fit in the bytes there are.
+    bool chunksFit (const unsigned char* bytes, size_t size)
+    {
+        for (auto offset = sizeof (signature);;)
+        {
+            if (size - offset < chunkFraming)
+                return false;
+
+            const auto length = readBigEndian (bytes + offset);
+
+            if (length > maxChunkLength || length > size - offset - chunkFraming)
+                return false;
+
+            if (startsWith (bytes + offset + chunkTypeOffset, endType, sizeof (endType)))
+                return true;
+
+            offset += chunkFraming + length;
+        }
+    }
 } // namespace
 
 bool PngDecoder::allowsSize (std::uint32_t width, std::uint32_t height) noexcept
@@ -53,7 +80,9 @@ bool PngDecoder::allowsSize (std::uint32_t width, std::uint32_t height) noexcept
 
 juce::Image PngDecoder::decode (const void* data, size_t size) noexcept
 {
-    if (data == nullptr || ! hasAllowedHeader (static_cast<const unsigned char*> (data), size))
+    const auto* bytes = static_cast<const unsigned char*> (data);
+
+    if (bytes == nullptr || ! hasAllowedHeader (bytes, size) || ! chunksFit (bytes, size))
         return {};
 
    #if ZORBEL_LIBPNG_DECODER

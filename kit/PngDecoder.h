@@ -8,10 +8,10 @@ namespace vx
 {
 
 /** Decodes the kit's PNG art held in memory. Data whose header asks for more than any art can
-    need is refused before anything is decoded or allocated. The rest goes to the kit's own
-    libpng decoder where JUCE's image code runs on the system libpng (JUCE's loader there returns
-    from libpng's error handler, which lets libpng run on after a fatal error), and to JUCE's loader
-    elsewhere.
+    need, or with a chunk claiming more bytes than follow it, is refused before anything is decoded
+    or allocated. The rest goes to the kit's own libpng decoder where JUCE's image code runs on the
+    system libpng (JUCE's loader there returns from libpng's error handler, which lets libpng run on
+    after a fatal error), and to JUCE's loader elsewhere.
 */
 class PngDecoder
 {

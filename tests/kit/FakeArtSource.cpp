@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdlib>
+#include <optional>
 
 namespace
 {
@@ -104,37 +105,145 @@ juce::MemoryBlock pngBytes (const juce::Image& image)
     return stream.getMemoryBlock();
 }
 
+namespace
+{
+    void writeBigEndian (juce::uint8* at, juce::uint32 value)
+    {
+        for (int i = 0; i < 4; ++i)
+            at[i] = (juce::uint8) (value >> (24 - 8 * i));
+    }
+
+    // The CRC-32 of PNG chunks (reflected, polynomial 0xedb88320).
+    juce::uint32 chunkChecksum (const juce::uint8* bytes, size_t length)
+    {
+        juce::uint32 crc = 0xffffffff;
+
+        for (size_t i = 0; i < length; ++i)
+        {
+            crc ^= bytes[i];
+
+            for (int bit = 0; bit < 8; ++bit)
+                crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        }
+
+        return crc ^ 0xffffffff;
+    }
+} // namespace
+
 juce::MemoryBlock withHeaderSides (juce::MemoryBlock png, juce::uint32 width, juce::uint32 height)
 {
     // After the signature: the header chunk's length and type, its width and height, then its
     // checksum, which covers the type and the 13 bytes of data.
     constexpr size_t typeOffset = 12, widthOffset = 16, heightOffset = 20, checksumOffset = 29;
-    constexpr size_t checkedLength = checksumOffset - typeOffset;
     jassert (png.getSize() > checksumOffset + 4);
 
     auto* bytes = static_cast<juce::uint8*> (png.getData());
-    const auto writeBigEndian = [] (juce::uint8* at, juce::uint32 value)
-    {
-        for (int i = 0; i < 4; ++i)
-            at[i] = (juce::uint8) (value >> (24 - 8 * i));
-    };
-
     writeBigEndian (bytes + widthOffset, width);
     writeBigEndian (bytes + heightOffset, height);
+    writeBigEndian (bytes + checksumOffset, chunkChecksum (bytes + typeOffset, checksumOffset - typeOffset));
+    return png;
+}
 
-    // The CRC-32 of PNG chunks (reflected, polynomial 0xedb88320).
-    juce::uint32 crc = 0xffffffff;
+juce::MemoryBlock pngChunk (const char* type, const juce::MemoryBlock& data, std::optional<juce::uint32> declaredLength)
+{
+    constexpr size_t fieldSize = 4;
+    juce::MemoryBlock chunk (fieldSize + fieldSize + data.getSize() + fieldSize);
+    auto* bytes = static_cast<juce::uint8*> (chunk.getData());
 
-    for (size_t i = typeOffset; i < typeOffset + checkedLength; ++i)
+    writeBigEndian (bytes, declaredLength.value_or ((juce::uint32) data.getSize()));
+    chunk.copyFrom (type, fieldSize, fieldSize);
+    chunk.copyFrom (data.getData(), fieldSize + fieldSize, data.getSize());
+    writeBigEndian (bytes + fieldSize + fieldSize + data.getSize(), chunkChecksum (bytes + fieldSize, fieldSize + data.getSize()));
+    return chunk;
+}
+
+juce::MemoryBlock withChunkAt (const juce::MemoryBlock& png, size_t offset, const juce::MemoryBlock& chunk)
+{
+    jassert (offset <= png.getSize());
+    juce::MemoryBlock result (png);
+    result.insert (chunk.getData(), chunk.getSize(), offset);
+    return result;
+}
+
+juce::MemoryBlock zlibCompressed (const juce::MemoryBlock& data)
+{
+    juce::MemoryOutputStream compressed;
+    juce::GZIPCompressorOutputStream (compressed).write (data.getData(), data.getSize());
+    return compressed.getMemoryBlock();
+}
+
+juce::MemoryBlock colourProfile (juce::uint32 size)
+{
+    // The header's fields as an ICC display profile holds them; tags would follow its tag count.
+    constexpr juce::uint32 version = 0x02100000, d50X = 0xf6d6, d50Y = 0x10000, d50Z = 0xd32d;
+    constexpr size_t headerSize = 132;
+    jassert (size >= headerSize);
+
+    juce::MemoryBlock profile (size, true);
+    auto* bytes = static_cast<juce::uint8*> (profile.getData());
+    writeBigEndian (bytes, size);
+    writeBigEndian (bytes + 8, version);
+    profile.copyFrom ("mntrRGB XYZ ", 12, 12);
+    profile.copyFrom ("acsp", 36, 4);
+    writeBigEndian (bytes + 68, d50X);
+    writeBigEndian (bytes + 72, d50Y);
+    writeBigEndian (bytes + 76, d50Z);
+    return profile;
+}
+
+juce::MemoryBlock ancillaryChunkData (const juce::String& type, juce::uint32 contentSize)
+{
+    constexpr char keyword[] = "Comment";
+    constexpr char exifByteOrder[] = "MM\0*";
+    constexpr juce::uint8 deflate = 0, uncompressed = 0, noText = 0, eightBitSamples = 8;
+    constexpr juce::uint32 paletteEntrySize = 6;
+
+    juce::MemoryBlock content (contentSize);
+    content.fillWith ('z');
+    juce::MemoryOutputStream data;
+
+    // Each starts with a null-terminated keyword, apart from eXIf, which starts with its byte order.
+    if (type == "eXIf")
     {
-        crc ^= bytes[i];
-
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc >> 1) ^ (0xedb88320u & (0u - (crc & 1u)));
+        jassert (contentSize > sizeof (exifByteOrder));
+        data.write (exifByteOrder, sizeof (exifByteOrder) - 1);
+        data.write (content.getData(), contentSize - (sizeof (exifByteOrder) - 1));
+        return data.getMemoryBlock();
     }
 
-    writeBigEndian (bytes + checksumOffset, crc ^ 0xffffffff);
-    return png;
+    data.write (keyword, sizeof (keyword));
+
+    if (type == "tEXt")
+    {
+        data << content;
+    }
+    else if (type == "zTXt")
+    {
+        data.writeByte ((char) deflate);
+        data << zlibCompressed (content);
+    }
+    else if (type == "iTXt")
+    {
+        // Uncompressed, with no language tag and no translated keyword.
+        for (const auto field : { uncompressed, deflate, noText, noText })
+            data.writeByte ((char) field);
+
+        data << content;
+    }
+    else if (type == "iCCP")
+    {
+        data.writeByte ((char) deflate);
+        data << zlibCompressed (colourProfile (contentSize));
+    }
+    else if (type == "sPLT")
+    {
+        data.writeByte ((char) eightBitSamples);
+        data << juce::MemoryBlock (contentSize / paletteEntrySize * paletteEntrySize, true);
+    }
+    else
+        jassertfalse;
+
+    return data.getMemoryBlock();
 }
 
 juce::Image solidImage (int width, int height, juce::Colour colour)

@@ -5,6 +5,7 @@
 #include <juce_graphics/juce_graphics.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 /** An in-memory resource table in the generator's form, for building art stores in tests.
@@ -53,6 +54,30 @@ juce::MemoryBlock pngBytes (const juce::Image& image);
 
 /** The same PNG stream with its header asking for other sides (its checksum mended to match). */
 juce::MemoryBlock withHeaderSides (juce::MemoryBlock png, juce::uint32 width, juce::uint32 height);
+
+/** A chunk as a PNG stream holds it: length, type, data, then the checksum of type and data. The
+    length is the data's unless another is given, as damaged data may claim.
+*/
+juce::MemoryBlock pngChunk (const char* type, const juce::MemoryBlock& data,
+                            std::optional<juce::uint32> declaredLength = std::nullopt);
+
+/** Where a chunk goes right after the header chunk, and before the end chunk. */
+constexpr size_t afterPngHeader = 33;
+inline size_t beforePngEnd (const juce::MemoryBlock& png)    { return png.getSize() - 12; }
+
+juce::MemoryBlock withChunkAt (const juce::MemoryBlock& png, size_t offset, const juce::MemoryBlock& chunk);
+
+/** The data in the zlib format PNG chunks compress with. */
+juce::MemoryBlock zlibCompressed (const juce::MemoryBlock& data);
+
+/** An RGB display colour profile of this size (at least its 132-byte header) with no tags. */
+juce::MemoryBlock colourProfile (juce::uint32 size);
+
+/** The data of a sound chunk of one of the ancillary types art has no use for (tEXt, zTXt, iTXt,
+    iCCP, eXIf, sPLT), holding about contentSize bytes once read (inflated, where compressed).
+*/
+juce::MemoryBlock ancillaryChunkData (const juce::String& type, juce::uint32 contentSize);
+
 juce::Image solidImage (int width, int height, juce::Colour colour);
 
 /** Frames side by side, each frameWidth wide and filled with its colour. */

@@ -103,8 +103,16 @@ TEST (PngDecoder, DecodesAsJuceDoes)
         EXPECT_EQ (decoded.hasAlphaChannel(), withAlpha);
     }
 
+    constexpr juce::uint32 smallContent = 200;
+    auto withSmallAncillaryChunks = pngBytes (noiseImage (24, 16, false));
+
+    for (const auto* type : { "tEXt", "zTXt", "iCCP" })
+        withSmallAncillaryChunks = withChunkAt (withSmallAncillaryChunks, afterPngHeader,
+                                                pngChunk (type, ancillaryChunkData (type, smallContent)));
+
     struct Form { const char* name; juce::MemoryBlock bytes; bool hasAlpha; };
     const Form forms[] {
+        { "with text, compressed text and a colour profile", withSmallAncillaryChunks, false },
         { "RGBA interlaced", { interlacedRgba, sizeof (interlacedRgba) }, true },
         { "palette with transparency", { paletteWithTransparency, sizeof (paletteWithTransparency) }, true },
         { "16-bit grey", { grey16Bit, sizeof (grey16Bit) }, false },
@@ -131,21 +139,33 @@ TEST (PngDecoder, DamagedDataGivesANullImage)
     constexpr juce::uint32 hugeSide = 16384;
     const auto oneHugeRow = pngBytes (juce::Image (juce::Image::ARGB, (int) hugeSide, 1, true));
 
+    // Far more than the data holds: a decoder that believed it would take that much memory first.
+    constexpr juce::uint32 claimedLength = 0x70000000;
+    const auto claiming = [&small] (const char* type, size_t offset, juce::uint32 length)
+    {
+        constexpr juce::uint32 contentSize = 200;
+        return withChunkAt (small, offset, pngChunk (type, ancillaryChunkData (type, contentSize), length));
+    };
+
     struct Case { const char* name; juce::MemoryBlock bytes; bool refusedBeforeDecoding; };
     const Case cases[] {
         { "one data byte flipped", flipped (small, firstDataOffset (small) + 10), false },
-        { "tail cut", cut (small, small.getSize() - 100), false },
-        { "cut to 40 bytes", cut (small, 40), false },
+        { "tail cut", cut (small, small.getSize() - 100), true },
+        { "cut to 40 bytes", cut (small, 40), true },
         { "signature only", cut (small, 8), true },
         { "header cut short", cut (small, 20), true },
-        { "large one cut in half", cut (large, large.getSize() / 2), false },
-        { "large one without its end", cut (large, large.getSize() - 12), false },
+        { "large one cut in half", cut (large, large.getSize() / 2), true },
+        { "large one without its end", cut (large, large.getSize() - 12), true },
         { "header asks for 16384 x 16384 with one row of data", withHeaderSides (oneHugeRow, hugeSide, hugeSide), true },
         { "header asks for a side past the limit", withHeaderSides (small, maxSide + 1, 64), true },
         { "header asks for more pixels than the limit",
           withHeaderSides (small, maxSide, vx::PngDecoder::maxPixels / maxSide + 1), true },
         { "header asks for no width", withHeaderSides (small, 0, 64), true },
         { "header length damaged", flipped (small, 11), true },
+        { "tEXt chunk claims 1.75 GiB", claiming ("tEXt", afterPngHeader, claimedLength), true },
+        { "zTXt chunk claims 1.75 GiB", claiming ("zTXt", afterPngHeader, claimedLength), true },
+        { "iCCP chunk claims 1.75 GiB", claiming ("iCCP", afterPngHeader, claimedLength), true },
+        { "tEXt chunk after the data claims 1.75 GiB", claiming ("tEXt", beforePngEnd (small), claimedLength), true },
         { "no png", { notPng, sizeof (notPng) }, true },
         { "empty", {}, true },
     };
