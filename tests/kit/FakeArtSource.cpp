@@ -176,7 +176,7 @@ juce::MemoryBlock colourProfile (juce::uint32 size)
 {
     // The header's fields as an ICC display profile holds them; tags would follow its tag count.
     constexpr juce::uint32 version = 0x02100000, d50X = 0xf6d6, d50Y = 0x10000, d50Z = 0xd32d;
-    constexpr size_t headerSize = 132;
+    [[maybe_unused]] constexpr size_t headerSize = 132;
     jassert (size >= headerSize);
 
     juce::MemoryBlock profile (size, true);
