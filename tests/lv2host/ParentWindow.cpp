@@ -15,8 +15,8 @@ ParentWindow::ParentWindow()
     const auto root = DefaultRootWindow (display);
     window = XCreateSimpleWindow (display, root, 0, 0, side, side, 0, 0, 0);
     XMapWindow (display, window);
-    // The pointer stays clear of the window: JUCE keeps a mouse update pending after pointer events,
-    // and its debug build asserts when a copy shuts down off its message thread with one pending.
+    // The pointer stays clear of the window, so that where the desktop left it plays no part: these
+    // tests drive nothing by mouse.
     const auto* screen = DefaultScreenOfDisplay (display);
     XWarpPointer (display, None, root, 0, 0, 0, 0, WidthOfScreen (screen) - 1, HeightOfScreen (screen) - 1);
     XSync (display, False);
