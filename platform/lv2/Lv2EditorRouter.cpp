@@ -73,13 +73,13 @@ public:
     static bool contains (const void* handle)
     {
         const std::lock_guard<std::mutex> lock (lifetimeMutex());
-        return handle != nullptr && handles().count (const_cast<void*> (handle)) != 0;
+        return handle != nullptr && handles().count (handle) != 0;
     }
 
 private:
-    static std::set<LV2_Handle>& handles()
+    static std::set<const void*>& handles()
     {
-        static std::set<LV2_Handle> instance;
+        static std::set<const void*> instance;
         return instance;
     }
 };

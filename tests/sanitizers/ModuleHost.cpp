@@ -5,15 +5,15 @@
 int main()
 {
     constexpr int expectedSum = 10;
-    void* module = dlopen(ZORBEL_MODULE, RTLD_NOW | RTLD_LOCAL);
+    void* module = dlopen (ZORBEL_MODULE, RTLD_NOW | RTLD_LOCAL);
     if (module == nullptr)
     {
-        std::fprintf(stderr, "cannot load the module: %s\n", dlerror());
+        std::fprintf (stderr, "cannot load the module: %s\n", dlerror());
         return 1;
     }
-    auto* sum = reinterpret_cast<int (*)()>(dlsym(module, "zorbelModuleSum"));
+    auto* sum = reinterpret_cast<int (*)()> (dlsym (module, "zorbelModuleSum"));
     const int result = sum != nullptr ? sum() : -1;
-    dlclose(module);
-    std::printf("module sum: %d\n", result);
+    dlclose (module);
+    std::printf ("module sum: %d\n", result);
     return result == expectedSum ? 0 : 1;
 }

@@ -2,10 +2,10 @@
 
 namespace
 {
-int table[] = {1, 2, 3, 4};
+int table[] = { 1, 2, 3, 4 };
 }
 
-extern "C" __attribute__((visibility("default"))) int zorbelModuleSum()
+extern "C" __attribute__ ((visibility ("default"))) int zorbelModuleSum()
 {
     int sum = 0;
     for (int value : table)
