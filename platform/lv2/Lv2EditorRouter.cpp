@@ -1,16 +1,24 @@
 #include "platform/lv2/Lv2EditorRouter.h"
 
-#include <juce_events/juce_events.h>
+#include "platform/MessageThreadLock.h"
+#include "platform/lv2/Lv2Logger.h"
+
+// JUCE's message thread for plug-ins, shared with JUCE's LV2 client, needs JUCE's X11 declarations.
+#define JUCE_GUI_BASICS_INCLUDE_XHEADERS 1
+#include <juce_gui_basics/juce_gui_basics.h>
+#include <juce_audio_plugin_client/utility/juce_LinuxMessageThread.h>
 
 #include <lv2/data-access/data-access.h>
 #include <lv2/instance-access/instance-access.h>
+#include <lv2/log/log.h>
 #include <lv2/options/options.h>
+#include <lv2/urid/urid.h>
 
+#include <chrono>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <set>
 
 // JUCE's own entry points, renamed where JUCE's LV2 client is compiled.
 extern "C" const LV2_Descriptor* zorbelJuceLv2Descriptor (uint32_t index);
@@ -41,75 +49,134 @@ const void* featureData (const LV2_Feature* const* features, const char* uri)
     return nullptr;
 }
 
-// Taken for every change of JUCE's initialisation count in this copy: plug-in instances made and
-// freed (JUCE's instances initialise it themselves), and the editors' own hold on it.
+// How long making or freeing an instance waits for JUCE's message thread before it goes on without.
+constexpr auto messageThreadPatience = std::chrono::milliseconds (ZORBEL_MESSAGE_THREAD_PATIENCE_MS);
+
+// Taken for every change of JUCE's initialisation count in this copy, a plain int in JUCE: by
+// this copy's instances, made and freed, and by the hold on JUCE around that.
 std::mutex& lifetimeMutex()
 {
     static std::mutex instance;
     return instance;
 }
 
-// The plug-in instances this copy made, so an editor can tell its instance is one of them.
+Lv2Logger loggerFor (const LV2_Feature* const* features)
+{
+    return { static_cast<const LV2_Log_Log*> (featureData (features, LV2_LOG__log)),
+             static_cast<const LV2_URID_Map*> (featureData (features, LV2_URID__map)) };
+}
+
+// This copy's JUCE initialised, with its message thread running, for as long as it lives. Held
+// around the making and freeing of an instance: the first instance finds a message thread to lock,
+// and the last one's stops only after that lock is let go, since stopping it waits for the thread,
+// which the lock keeps waiting.
+class RunningJuce
+{
+public:
+    RunningJuce()
+    {
+        const std::lock_guard<std::mutex> lock (lifetimeMutex());
+        initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+       #if JUCE_LINUX || JUCE_BSD
+        messageThread = std::make_unique<juce::SharedResourcePointer<juce::MessageThread>>();
+       #endif
+    }
+
+    ~RunningJuce()
+    {
+        const std::lock_guard<std::mutex> lock (lifetimeMutex());
+       #if JUCE_LINUX || JUCE_BSD
+        messageThread.reset();
+       #endif
+        initialiser.reset();
+    }
+
+    RunningJuce (const RunningJuce&) = delete;
+    RunningJuce& operator= (const RunningJuce&) = delete;
+
+private:
+    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
+   #if JUCE_LINUX || JUCE_BSD
+    std::unique_ptr<juce::SharedResourcePointer<juce::MessageThread>> messageThread;
+   #endif
+};
+
+// The plug-in instances this copy made, each with the host's log it was given. JUCE's LV2 client
+// makes and frees them on the host's thread while the message thread runs the processor's timers;
+// here that happens under JUCE's message-manager lock, as JUCE's VST3 client does.
 class OwnInstances
 {
 public:
     static LV2_Handle instantiate (const LV2_Descriptor*, double sampleRate, const char* bundlePath,
                                    const LV2_Feature* const* features)
     {
-        const std::lock_guard<std::mutex> lock (lifetimeMutex());
-        auto* handle = jucePlugin().instantiate (&jucePlugin(), sampleRate, bundlePath, features);
+        auto log = loggerFor (features);
+        LV2_Handle handle = nullptr;
+        {
+            const RunningJuce running;
+            const MessageThreadLock inOrder (messageThreadPatience);
+            if (! inOrder.isLocked())
+                warnUnanswered (log, "made");
+            const std::lock_guard<std::mutex> lifetime (lifetimeMutex());
+            handle = jucePlugin().instantiate (&jucePlugin(), sampleRate, bundlePath, features);
+        }
         if (handle != nullptr)
-            handles().insert (handle);
+        {
+            const std::lock_guard<std::mutex> lock (mutex());
+            logs().emplace (handle, log);
+        }
         return handle;
     }
 
     static void cleanup (LV2_Handle handle)
     {
-        const std::lock_guard<std::mutex> lock (lifetimeMutex());
-        handles().erase (handle);
+        auto log = forget (handle);
+        const RunningJuce running;
+        const MessageThreadLock inOrder (messageThreadPatience);
+        if (! inOrder.isLocked())
+            warnUnanswered (log, "freed");
+        const std::lock_guard<std::mutex> lifetime (lifetimeMutex());
         jucePlugin().cleanup (handle);
     }
 
     static bool contains (const void* handle)
     {
-        const std::lock_guard<std::mutex> lock (lifetimeMutex());
-        return handle != nullptr && handles().count (handle) != 0;
+        const std::lock_guard<std::mutex> lock (mutex());
+        return handle != nullptr && logs().count (handle) != 0;
     }
 
 private:
-    static std::set<const void*>& handles()
+    static Lv2Logger forget (LV2_Handle handle)
     {
-        static std::set<const void*> instance;
+        const std::lock_guard<std::mutex> lock (mutex());
+        const auto found = logs().find (handle);
+        if (found == logs().end())
+            return { nullptr, nullptr };
+        auto log = found->second;
+        logs().erase (found);
+        return log;
+    }
+
+    static void warnUnanswered (Lv2Logger& log, const char* what)
+    {
+        log.warning ("JUCE's message thread did not answer within %.1f s; the instance is %s without waiting for it",
+                     std::chrono::duration<double> (messageThreadPatience).count(), what);
+    }
+
+    static std::mutex& mutex()
+    {
+        static std::mutex instance;
+        return instance;
+    }
+
+    static std::map<const void*, Lv2Logger>& logs()
+    {
+        static std::map<const void*, Lv2Logger> instance;
         return instance;
     }
 };
 
-// This copy's JUCE held initialised for one editor. The last hold to go, with no instance left,
-// stops the timer thread, windows and message manager JUCE started for it.
-class JuceHold
-{
-public:
-    JuceHold()
-    {
-        const std::lock_guard<std::mutex> lock (lifetimeMutex());
-        initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-    }
-
-    ~JuceHold()
-    {
-        const std::lock_guard<std::mutex> lock (lifetimeMutex());
-        initialiser.reset();
-    }
-
-    JuceHold (const JuceHold&) = delete;
-    JuceHold& operator= (const JuceHold&) = delete;
-
-private:
-    std::unique_ptr<juce::ScopedJuceInitialiser_GUI> initialiser;
-};
-
-// Editors this copy runs, each for one of this copy's instances and each holding its JUCE. Hosts
-// create and delete editors on their UI thread, but two hosts in one process may each have one.
+// Editors this copy runs, each for one of this copy's instances, which keeps its JUCE initialised.
 class OwnEditors
 {
 public:
@@ -117,32 +184,23 @@ public:
                               LV2UI_Write_Function write, LV2UI_Controller controller,
                               LV2UI_Widget* widget, const LV2_Feature* const* features)
     {
-        if (! OwnInstances::contains (featureData (features, LV2_INSTANCE_ACCESS_URI)))
-            return nullptr;
-
-        auto hold = std::make_unique<JuceHold>();
-        auto* handle = juceEditor().instantiate (&juceEditor(), pluginUri, bundlePath, write, controller,
-                                                 widget, features);
-        if (handle != nullptr)
+        const auto* instance = featureData (features, LV2_INSTANCE_ACCESS_URI);
+        if (instance == nullptr)
         {
-            const std::lock_guard<std::mutex> lock (mutex());
-            holds()[handle] = std::move (hold);
+            loggerFor (features).warning ("no editor: the host gives it no access to its plug-in instance (instance-access)");
+            return nullptr;
         }
-        return handle;
+        if (! OwnInstances::contains (instance))
+        {
+            loggerFor (features).warning ("no editor: its plug-in instance was made by another copy of this library, "
+                                          "and the host offers no data-access to reach that copy");
+            return nullptr;
+        }
+        return juceEditor().instantiate (&juceEditor(), pluginUri, bundlePath, write, controller, widget, features);
     }
 
-    // The hold goes last, after the editor it kept JUCE up for.
     static void close (LV2UI_Handle handle)
     {
-        std::unique_ptr<JuceHold> hold;
-        {
-            const std::lock_guard<std::mutex> lock (mutex());
-            const auto found = holds().find (handle);
-            if (found == holds().end())
-                return;
-            hold = std::move (found->second);
-            holds().erase (found);
-        }
         juceEditor().cleanup (handle);
     }
 
@@ -161,19 +219,6 @@ public:
     {
         static const LV2UI_Descriptor own { juceEditor().URI, open, close, portEvent, extensionData };
         return &own;
-    }
-
-private:
-    static std::mutex& mutex()
-    {
-        static std::mutex instance;
-        return instance;
-    }
-
-    static std::map<LV2UI_Handle, std::unique_ptr<JuceHold>>& holds()
-    {
-        static std::map<LV2UI_Handle, std::unique_ptr<JuceHold>> instance;
-        return instance;
     }
 };
 

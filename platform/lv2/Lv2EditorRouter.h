@@ -11,17 +11,17 @@
 // instance from a JUCE that is not its own, and start threads that outlive the copy when the host
 // unloads it. So an editor runs only in the copy its plug-in instance belongs to: handed there
 // through a private extension the instance answers, or refused when the host gives no way to reach
-// that copy. A copy keeps its JUCE initialised only while its instances and editors live, so what
-// it started for them stops when the last one goes.
+// that copy, with a line in the host's log saying why. A copy keeps its JUCE initialised only while
+// its instances live, so what it started for them and their editors stops when the last one goes.
 //
-// JUCE counts its initialisations in a plain int, and LV2 lets a host make instances on one
-// thread while it opens editors on another: every change of that count within a copy is made
-// under one lock.
+// LV2 lets a host make and free instances on any thread while JUCE's message thread runs their
+// timers: each is made and freed holding JUCE's message-manager lock, waiting a bounded time for a
+// message thread that does not answer.
 class Lv2EditorRouter
 {
 public:
-    // JUCE's plug-in descriptor, with instances made and freed under the copy's lock and the
-    // private extension answered.
+    // JUCE's plug-in descriptor, with instances made and freed in order with the message thread
+    // and the private extension answered.
     static const LV2_Descriptor* pluginDescriptor();
 
     // The editor descriptor a host gets: hands each editor to its plug-in's copy.

@@ -6,6 +6,7 @@
 
 #include "host/RepeatingThread.h"
 #include "lv2host/BundleCopies.h"
+#include "lv2host/HostLog.h"
 #include "lv2host/Lv2Editor.h"
 #include "lv2host/Lv2Library.h"
 #include "lv2host/ParentWindow.h"
@@ -88,6 +89,7 @@ TEST_P (Lv2CopiesTest, EditorRunsInItsInstancesCopyAndAnUnloadedCopyLeavesNothin
     const ParentWindow window;
     ASSERT_TRUE (window.isOpen()) << "no X display";
     UridMap uris;
+    HostLog log;
 
     Lv2Instance keptInstance (*kept.plugin(), keptBundle, uris);
     ASSERT_TRUE (keptInstance.isValid());
@@ -103,11 +105,20 @@ TEST_P (Lv2CopiesTest, EditorRunsInItsInstancesCopyAndAnUnloadedCopyLeavesNothin
 
     for (int opening = 0; opening < openings; ++opening)
     {
-        Lv2Editor editor (*editorCopy.editor(), instance, c.dataAccess, window.widget(), uris);
+        const auto linesBefore = log.lines().size();
+        Lv2Editor editor (*editorCopy.editor(), instance, c.dataAccess, window.widget(), uris, &log);
         ASSERT_EQ (editor.isOpen(), c.editorOpens);
+        const auto lines = log.lines();
         if (editor.isOpen())
         {
             EXPECT_TRUE (instanceCopy.holds (editor.code())) << "the editor runs in another copy than its instance's";
+            EXPECT_EQ (lines.size(), linesBefore);
+        }
+        else
+        {
+            // A refused editor says why, in one line of the host's log.
+            ASSERT_EQ (lines.size(), linesBefore + 1);
+            EXPECT_NE (lines.back().find ("data-access"), std::string::npos) << lines.back();
         }
         editor.idleFor (showingMs);
     }

@@ -17,7 +17,7 @@ void ignoreWrite (LV2UI_Controller, uint32_t, uint32_t, uint32_t, const void*) {
 } // namespace
 
 Lv2Editor::Lv2Editor (const LV2UI_Descriptor& descriptor, const Lv2Instance& instance, bool withDataAccess,
-                      void* parentWindow, UridMap& uris)
+                      void* parentWindow, UridMap& uris, const HostLog* log)
     : ui (descriptor)
 {
     dataAccess.data_access = instance.descriptor().extension_data;
@@ -28,6 +28,7 @@ Lv2Editor::Lv2Editor (const LV2UI_Descriptor& descriptor, const Lv2Instance& ins
     const auto offered = withDataAccess ? featureList.size() : featureList.size() - 1;
     for (size_t i = 0; i < offered; ++i)
         features[i] = &featureList[i];
+    features[offered] = log != nullptr ? log->feature() : nullptr;
 
     editor = ui.instantiate (&ui, instance.descriptor().URI, "", ignoreWrite, nullptr, &widget, features.data());
 }

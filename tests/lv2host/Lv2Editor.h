@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lv2host/HostLog.h"
 #include "lv2host/Lv2Instance.h"
 
 #include <lv2/data-access/data-access.h>
@@ -9,12 +10,12 @@
 
 // An editor opened for a plug-in instance through some copy's editor descriptor, as a host opens
 // one: inside the host's window, with access to the instance and, when the host offers it, to the
-// instance's extensions.
+// instance's extensions, and its log when it gives one.
 class Lv2Editor
 {
 public:
     Lv2Editor (const LV2UI_Descriptor& descriptor, const Lv2Instance& instance, bool withDataAccess,
-               void* parentWindow, UridMap& uris);
+               void* parentWindow, UridMap& uris, const HostLog* log = nullptr);
     ~Lv2Editor();
 
     Lv2Editor (const Lv2Editor&) = delete;
@@ -33,7 +34,7 @@ private:
     const LV2UI_Descriptor& ui;
     LV2_Extension_Data_Feature dataAccess {};
     std::array<LV2_Feature, 4> featureList {};
-    std::array<const LV2_Feature*, 5> features {};
+    std::array<const LV2_Feature*, 6> features {};
     LV2UI_Widget widget = nullptr;
     LV2UI_Handle editor = nullptr;
 };

@@ -18,7 +18,8 @@ constexpr double sineHz = 220.0;
 constexpr float sineLevel = 0.5f;
 } // namespace
 
-Lv2Instance::Lv2Instance (const LV2_Descriptor& descriptor, const std::string& bundlePath, UridMap& uris)
+Lv2Instance::Lv2Instance (const LV2_Descriptor& descriptor, const std::string& bundlePath, UridMap& uris,
+                          const HostLog* log)
     : plugin (descriptor), sequenceType (uris.map (LV2_ATOM__Sequence))
 {
     options[0] = { LV2_OPTIONS_INSTANCE, 0, uris.map (LV2_BUF_SIZE__maxBlockLength),
@@ -26,7 +27,7 @@ Lv2Instance::Lv2Instance (const LV2_Descriptor& descriptor, const std::string& b
     boundedBlockLength = { LV2_BUF_SIZE__boundedBlockLength, nullptr };
     optionsFeature = { LV2_OPTIONS__options, options.data() };
     mapFeature = { LV2_URID__map, const_cast<LV2_URID_Map*> (uris.feature()) };
-    features = { &boundedBlockLength, &optionsFeature, &mapFeature, nullptr };
+    features = { &boundedBlockLength, &optionsFeature, &mapFeature, log != nullptr ? log->feature() : nullptr, nullptr };
 
     instance = plugin.instantiate (&plugin, sampleRate, bundlePath.c_str(), features.data());
     if (instance == nullptr)

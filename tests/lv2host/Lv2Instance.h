@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lv2host/HostLog.h"
 #include "lv2host/UridMap.h"
 
 #include <lv2/atom/atom.h>
@@ -10,14 +11,16 @@
 #include <vector>
 
 // One plug-in instance run the way a host runs it: stereo audio, an empty message sequence in and
-// room for the plug-in's messages out, one block at a time.
+// room for the plug-in's messages out, one block at a time. With a log, the host offers LV2's log
+// feature.
 class Lv2Instance
 {
 public:
     static constexpr double sampleRate = 48000.0;
     static constexpr int blockSize = 64;
 
-    Lv2Instance (const LV2_Descriptor& descriptor, const std::string& bundlePath, UridMap& uris);
+    Lv2Instance (const LV2_Descriptor& descriptor, const std::string& bundlePath, UridMap& uris,
+                 const HostLog* log = nullptr);
     ~Lv2Instance();
 
     Lv2Instance (const Lv2Instance&) = delete;
@@ -41,7 +44,7 @@ private:
     LV2_Feature boundedBlockLength {};
     LV2_Feature optionsFeature {};
     LV2_Feature mapFeature {};
-    std::array<const LV2_Feature*, 4> features {};
+    std::array<const LV2_Feature*, 5> features {};
     LV2_Handle instance = nullptr;
 
     std::array<std::vector<float>, 2> inputs, outputs;
