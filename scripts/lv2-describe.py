@@ -6,8 +6,10 @@ ports, gives an enumeration's scale points normalised values although its range 
 leaves a stray tab after a discrete parameter's maximum, writes the maker's e-mail as a relative
 IRI, a preset per program even when it has no name, a plain plug-in class that is no doap:Project
 though it has a maintainer and releases, the product's minor version as it stands, and in the UI's
-description a feature as extension data and extension data as a feature. Every rewrite expects the
-text that JUCE writes and fails loudly otherwise, so a JUCE that writes something new is noticed.
+description a feature as extension data and extension data as a feature. It also declares the
+optional features our own entry points around JUCE's use: the host's log, and the editor's
+data-access. Every rewrite expects the text that JUCE writes and fails loudly otherwise, so a JUCE
+that writes something new is noticed.
 """
 
 import argparse
@@ -18,6 +20,8 @@ import sys
 ENUMERATION = "\tlv2:portProperty lv2:enumeration ;\n"
 TOGGLE = "\tlv2:portProperty lv2:enumeration , lv2:toggled ;\n"
 FLOAT_RANGE = "\trdfs:range atom:Float ;\n"
+LOG = "<http://lv2plug.in/ns/ext/log#log>"
+DATA_ACCESS = "<http://lv2plug.in/ns/ext/data-access>"
 
 
 class DescriptionError(Exception):
@@ -82,6 +86,9 @@ def mend_plugin(text, uri, plugin_class, version, email):
         raise DescriptionError(f"no description of <{uri}>")
     head, body = text[:start], text[start:]
     body = replace_once(body, "\ta lv2:Plugin ;\n", f"\ta lv2:Plugin , lv2:{plugin_class} , doap:Project ;\n", "plug-in class")
+    # Instances say in the host's log when they could not wait for the message thread.
+    body = replace_once(body, "\tlv2:optionalFeature\n\t\tlv2:hardRTCapable ;\n",
+                        f"\tlv2:optionalFeature\n\t\tlv2:hardRTCapable ,\n\t\t{LOG} ;\n", "optional features")
     # An even minor version marks a release in LV2; doubling keeps the order of releases.
     body = re.sub(r"\tlv2:minorVersion \d+ ;\n", f"\tlv2:minorVersion {2 * minor} ;\n", body, count=1)
     body = re.sub(r"\tlv2:microVersion \d+ ;\n", f"\tlv2:microVersion {micro} ;\n", body, count=1)
@@ -94,11 +101,12 @@ def mend_plugin(text, uri, plugin_class, version, email):
 
 def mend_ui(text):
     # The UI answers both through its extension data, but only the options interface is extension
-    # data and only the resize hint is a feature.
+    # data and only the resize hint is a feature. An editor reaches its instance's own copy of the
+    # library through data-access, and says in the host's log why it was refused.
     extension_data, features, rest = text.partition("\tlv2:requiredFeature\n")
     extension_data = replace_once(extension_data, "\t\tui:noUserResize ,\n", "", "UI extension data")
-    rest = replace_once(rest, "\t\topts:interface ,\n\t\topts:options ;\n", "\t\topts:options ;\n",
-                        "UI optional features")
+    rest = replace_once(rest, "\t\topts:interface ,\n\t\topts:options ;\n",
+                        f"\t\topts:options ,\n\t\t{DATA_ACCESS} ,\n\t\t{LOG} ;\n", "UI optional features")
     return extension_data + features + rest
 
 

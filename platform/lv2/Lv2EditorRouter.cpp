@@ -103,7 +103,7 @@ private:
 
 // The plug-in instances this copy made, each with the host's log it was given. JUCE's LV2 client
 // makes and frees them on the host's thread while the message thread runs the processor's timers;
-// here that happens under JUCE's message-manager lock, as JUCE's VST3 client does.
+// here the message thread is held meanwhile, as JUCE's VST3 client holds its message-manager lock.
 class OwnInstances
 {
 public:

@@ -15,8 +15,8 @@
 // its instances live, so what it started for them and their editors stops when the last one goes.
 //
 // LV2 lets a host make and free instances on any thread while JUCE's message thread runs their
-// timers: each is made and freed holding JUCE's message-manager lock, waiting a bounded time for a
-// message thread that does not answer.
+// timers: each is made and freed with the message thread held, waiting a bounded time for one that
+// does not answer.
 class Lv2EditorRouter
 {
 public:
