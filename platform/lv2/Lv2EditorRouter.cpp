@@ -67,16 +67,18 @@ Lv2Logger loggerFor (const LV2_Feature* const* features)
 }
 
 // This copy's JUCE initialised, with its message thread running, for as long as it lives. Held
-// around the making and freeing of an instance: the first instance finds a message thread to lock,
-// and the last one's stops only after that lock is let go, since stopping it waits for the thread,
-// which the lock keeps waiting.
+// around the making and freeing of an instance: the first instance finds a message thread to hold,
+// and the last one's stops only after the hold is let go, since stopping it waits for the thread.
+// The message thread keeps its own count, so only JUCE's initialisation needs the copy's lock.
 class RunningJuce
 {
 public:
     RunningJuce()
     {
-        const std::lock_guard<std::mutex> lock (lifetimeMutex());
-        initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        {
+            const std::lock_guard<std::mutex> lock (lifetimeMutex());
+            initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
+        }
        #if JUCE_LINUX || JUCE_BSD
         messageThread = std::make_unique<juce::SharedResourcePointer<juce::MessageThread>>();
        #endif
@@ -84,10 +86,10 @@ public:
 
     ~RunningJuce()
     {
-        const std::lock_guard<std::mutex> lock (lifetimeMutex());
        #if JUCE_LINUX || JUCE_BSD
         messageThread.reset();
        #endif
+        const std::lock_guard<std::mutex> lock (lifetimeMutex());
         initialiser.reset();
     }
 
