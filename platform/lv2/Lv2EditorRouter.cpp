@@ -53,7 +53,9 @@ const void* featureData (const LV2_Feature* const* features, const char* uri)
 constexpr auto messageThreadPatience = std::chrono::milliseconds (ZORBEL_MESSAGE_THREAD_PATIENCE_MS);
 
 // Taken for every change of JUCE's initialisation count in this copy, a plain int in JUCE: by
-// this copy's instances, made and freed, and by the hold on JUCE around that.
+// this copy's instances, made and freed, and by the hold on JUCE around that. It is taken after
+// the message thread is held, and nothing that waits while holding it needs the message thread:
+// the thread it may stop is one no other hold is using.
 std::mutex& lifetimeMutex()
 {
     static std::mutex instance;
@@ -69,16 +71,16 @@ Lv2Logger loggerFor (const LV2_Feature* const* features)
 // This copy's JUCE initialised, with its message thread running, for as long as it lives. Held
 // around the making and freeing of an instance: the first instance finds a message thread to hold,
 // and the last one's stops only after the hold is let go, since stopping it waits for the thread.
-// The message thread keeps its own count, so only JUCE's initialisation needs the copy's lock.
+// The two change together under the copy's lock: a stopped message thread leaves JUCE's message
+// manager refusing messages until JUCE's initialisation ends, so an instance made in between would
+// find no message thread ever to answer it.
 class RunningJuce
 {
 public:
     RunningJuce()
     {
-        {
-            const std::lock_guard<std::mutex> lock (lifetimeMutex());
-            initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
-        }
+        const std::lock_guard<std::mutex> lock (lifetimeMutex());
+        initialiser = std::make_unique<juce::ScopedJuceInitialiser_GUI>();
        #if JUCE_LINUX || JUCE_BSD
         messageThread = std::make_unique<juce::SharedResourcePointer<juce::MessageThread>>();
        #endif
@@ -86,10 +88,10 @@ public:
 
     ~RunningJuce()
     {
+        const std::lock_guard<std::mutex> lock (lifetimeMutex());
        #if JUCE_LINUX || JUCE_BSD
         messageThread.reset();
        #endif
-        const std::lock_guard<std::mutex> lock (lifetimeMutex());
         initialiser.reset();
     }
 
@@ -161,7 +163,7 @@ private:
 
     static void warnUnanswered (Lv2Logger& log, const char* what)
     {
-        log.warning ("JUCE's message thread did not answer within %.1f s; the instance is %s without waiting for it",
+        log.warning ("JUCE's message thread did not answer (waited up to %.1f s); the instance is %s without waiting for it",
                      std::chrono::duration<double> (messageThreadPatience).count(), what);
     }
 

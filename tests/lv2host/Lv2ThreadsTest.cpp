@@ -27,6 +27,7 @@ namespace
 constexpr auto instanceLife = std::chrono::milliseconds (150);
 constexpr int churnThreads = 3;
 constexpr int churnsEach = 3;
+constexpr int briefInstancesEach = 20;
 constexpr int editorOpenings = 6;
 constexpr int showingMs = 30;
 constexpr int minimumChurns = 3;
@@ -109,6 +110,28 @@ TEST_F (Lv2Threads, InstancesComeAndGoOnSeveralThreadsWithNoEditorOpen)
         {
             for (int pass = 0; pass < churnsEach; ++pass)
                 failures += passInstance() ? 0 : 1;
+        });
+    for (auto& thread : threads)
+        thread.join();
+
+    EXPECT_EQ (failures.load(), 0);
+    EXPECT_EQ (log.text(), "");
+}
+
+// With no instance left between them, each first instance starts the copy's JUCE and each last one
+// stops it, while the other threads make theirs.
+TEST_F (Lv2Threads, TheCopysJuceStartsAndStopsWhileOtherThreadsMakeInstances)
+{
+    std::atomic<int> failures { 0 };
+    std::vector<std::thread> threads;
+    for (int t = 0; t < churnThreads; ++t)
+        threads.emplace_back ([&]
+        {
+            for (int pass = 0; pass < briefInstancesEach; ++pass)
+            {
+                Lv2Instance brief (*library->plugin(), bundle, uris, &log);
+                failures += brief.isValid() && brief.runCleanBlock() ? 0 : 1;
+            }
         });
     for (auto& thread : threads)
         thread.join();
