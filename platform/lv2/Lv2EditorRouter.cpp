@@ -116,14 +116,10 @@ public:
     {
         auto log = loggerFor (features);
         LV2_Handle handle = nullptr;
+        inOrderWithMessageThread (log, "made", [&]
         {
-            const RunningJuce running;
-            const MessageThreadLock inOrder (messageThreadPatience);
-            if (! inOrder.isLocked())
-                warnUnanswered (log, "made");
-            const std::lock_guard<std::mutex> lifetime (lifetimeMutex());
             handle = jucePlugin().instantiate (&jucePlugin(), sampleRate, bundlePath, features);
-        }
+        });
         if (handle != nullptr)
         {
             const std::lock_guard<std::mutex> lock (mutex());
@@ -135,12 +131,7 @@ public:
     static void cleanup (LV2_Handle handle)
     {
         auto log = forget (handle);
-        const RunningJuce running;
-        const MessageThreadLock inOrder (messageThreadPatience);
-        if (! inOrder.isLocked())
-            warnUnanswered (log, "freed");
-        const std::lock_guard<std::mutex> lifetime (lifetimeMutex());
-        jucePlugin().cleanup (handle);
+        inOrderWithMessageThread (log, "freed", [handle] { jucePlugin().cleanup (handle); });
     }
 
     static bool contains (const void* handle)
@@ -161,10 +152,18 @@ private:
         return log;
     }
 
-    static void warnUnanswered (Lv2Logger& log, const char* what)
+    // Makes or frees an instance (`what`) with this copy's JUCE running and its message thread held,
+    // or, when that thread does not answer in time, without it and saying so in the host's log.
+    template <typename Change>
+    static void inOrderWithMessageThread (Lv2Logger& log, const char* what, Change&& change)
     {
-        log.warning ("JUCE's message thread did not answer (waited up to %.1f s); the instance is %s without waiting for it",
-                     std::chrono::duration<double> (messageThreadPatience).count(), what);
+        const RunningJuce running;
+        const MessageThreadLock inOrder (messageThreadPatience);
+        if (! inOrder.isLocked())
+            log.warning ("JUCE's message thread did not answer (waited up to %.1f s); the instance is %s without waiting for it",
+                         std::chrono::duration<double> (messageThreadPatience).count(), what);
+        const std::lock_guard<std::mutex> lifetime (lifetimeMutex());
+        change();
     }
 
     static std::mutex& mutex()

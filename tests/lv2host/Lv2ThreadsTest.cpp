@@ -65,6 +65,22 @@ protected:
         return clean;
     }
 
+    // Runs `pass` this many times on each of several threads at once; how many passes failed.
+    static int failuresOnThreads (int passesEach, const std::function<bool()>& pass)
+    {
+        std::atomic<int> failures { 0 };
+        std::vector<std::thread> threads;
+        for (int t = 0; t < churnThreads; ++t)
+            threads.emplace_back ([&]
+            {
+                for (int i = 0; i < passesEach; ++i)
+                    failures += pass() ? 0 : 1;
+            });
+        for (auto& thread : threads)
+            thread.join();
+        return failures.load();
+    }
+
     BundleCopies copies;
     std::string bundle;
     std::unique_ptr<Lv2Library> library;
@@ -104,18 +120,7 @@ private:
 
 TEST_F (Lv2Threads, InstancesComeAndGoOnSeveralThreadsWithNoEditorOpen)
 {
-    std::atomic<int> failures { 0 };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < churnThreads; ++t)
-        threads.emplace_back ([&]
-        {
-            for (int pass = 0; pass < churnsEach; ++pass)
-                failures += passInstance() ? 0 : 1;
-        });
-    for (auto& thread : threads)
-        thread.join();
-
-    EXPECT_EQ (failures.load(), 0);
+    EXPECT_EQ (failuresOnThreads (churnsEach, [this] { return passInstance(); }), 0);
     EXPECT_EQ (log.text(), "");
 }
 
@@ -123,21 +128,11 @@ TEST_F (Lv2Threads, InstancesComeAndGoOnSeveralThreadsWithNoEditorOpen)
 // stops it, while the other threads make theirs.
 TEST_F (Lv2Threads, TheCopysJuceStartsAndStopsWhileOtherThreadsMakeInstances)
 {
-    std::atomic<int> failures { 0 };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < churnThreads; ++t)
-        threads.emplace_back ([&]
-        {
-            for (int pass = 0; pass < briefInstancesEach; ++pass)
-            {
-                Lv2Instance brief (*library->plugin(), bundle, uris, &log);
-                failures += brief.isValid() && brief.runCleanBlock() ? 0 : 1;
-            }
-        });
-    for (auto& thread : threads)
-        thread.join();
-
-    EXPECT_EQ (failures.load(), 0);
+    EXPECT_EQ (failuresOnThreads (briefInstancesEach, [this]
+    {
+        Lv2Instance brief (*library->plugin(), bundle, uris, &log);
+        return brief.isValid() && brief.runCleanBlock();
+    }), 0);
     EXPECT_EQ (log.text(), "");
 }
 
